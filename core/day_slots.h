@@ -1,0 +1,25 @@
+// The day slot for the present time, and the path applied last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/settings.h"
+#include "platform/clock.h"
+
+namespace tapesto {
+
+struct Selection {
+  std::string ImagePath;
+  int32_t Tile = 0;
+  bool Stretch = false;
+};
+
+// Reads the local time once and copies the present slot's path, tile and stretch
+// into current.
+void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
+
+// Paths are the same exactly when their bytes are.
+inline bool SamePath(const std::string& a, const std::string& b) { return a == b; }
+
+}  // namespace tapesto

@@ -1,0 +1,62 @@
+// The program's errors. Each carries its message as bytes of the ANSI code page
+// (Shift-JIS); nothing below the application catches them.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace tapesto {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+#define TAPESTO_ERROR_CLASS(Name, Base) \
+  class Name : public Base {            \
+   public:                              \
+    using Base::Base;                   \
+  }
+
+TAPESTO_ERROR_CLASS(EInvalidOperation, Exception);
+TAPESTO_ERROR_CLASS(EIniFileException, Exception);
+TAPESTO_ERROR_CLASS(ERegistryException, Exception);
+TAPESTO_ERROR_CLASS(EJPEG, Exception);
+TAPESTO_ERROR_CLASS(EOutOfMemory, Exception);
+TAPESTO_ERROR_CLASS(EOutOfResources, EOutOfMemory);
+TAPESTO_ERROR_CLASS(EStreamError, Exception);
+TAPESTO_ERROR_CLASS(EFOpenError, EStreamError);
+TAPESTO_ERROR_CLASS(EFCreateError, EStreamError);
+TAPESTO_ERROR_CLASS(EReadError, EStreamError);
+TAPESTO_ERROR_CLASS(EWriteError, EStreamError);
+
+#undef TAPESTO_ERROR_CLASS
+
+// The errors with their texts, placeholders filled.
+EIniFileException IniCannotWrite(const std::string& settingsFile);
+ERegistryException RegistryValueFailed(const std::string& valueName);
+EJPEG JpegError(int msgCode);
+// systemText: the system's description of the error, already trimmed (TrimSystemText).
+EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText);
+EFCreateError FileCreateFailed(const std::string& path, const std::string& systemText);
+EReadError StreamReadFailed();
+EWriteError StreamWriteFailed();
+EStreamError MemoryStreamOutOfMemory();
+EOutOfMemory OutOfMemory();
+// The bitmap could not be had: the system's own text, or a fixed one when it gives none.
+EOutOfResources OutOfResources(const std::string& systemText);
+
+// The system's text for an error as file errors show it: at most 255 bytes, with
+// trailing blanks, control characters and "." removed.
+std::string TrimSystemText(std::string text);
+
+// The text of the application's error box for a message: "." is appended when the
+// message is not empty and its last byte sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace tapesto

@@ -1,0 +1,35 @@
+// Applies an image as the desktop wallpaper, or removes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/jpeg.h"
+#include "core/settings.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+
+namespace tapesto {
+
+class WallpaperChanger {
+ public:
+  WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
+                   const JpegConverter& jpeg, const SettingsStore& settings)
+      : files_(files), key_(key), desktop_(desktop), shell_(shell), jpeg_(jpeg), settings_(settings) {}
+
+  void ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
+  void ClearWallpaper();
+
+  // ProgramDir + "tapesto.bmp".
+  std::string WorkBitmap() const;
+
+ private:
+  IFiles& files_;
+  IDesktopKey& key_;
+  IDesktop& desktop_;
+  IShell& shell_;
+  const JpegConverter& jpeg_;
+  const SettingsStore& settings_;
+};
+
+}  // namespace tapesto

@@ -1,0 +1,31 @@
+// Files as the wallpaper changer and the JPEG conversion use them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tapesto {
+
+class IFiles {
+ public:
+  virtual ~IFiles() = default;
+
+  // True exactly when path names an existing file that is not a folder.
+  virtual bool Exists(const std::string& path) = 0;
+
+  // Deletes a file. A missing file, or one that cannot be deleted, is no error.
+  virtual void Delete(const std::string& path) = 0;
+
+  // Reads the whole file; others may go on reading it meanwhile, not writing it.
+  // Throws EFOpenError (cannot open), EReadError (cannot read to its end) or the
+  // memory-stream error when its bytes cannot be held.
+  virtual std::vector<unsigned char> ReadWhole(const std::string& path) = 0;
+
+  // Creates or replaces the file, shared with nobody, and writes size bytes.
+  // Throws EFCreateError (cannot create) or EWriteError (a write fails).
+  virtual void CreateAndWrite(const std::string& path, const unsigned char* data,
+                              std::size_t size) = 0;
+};
+
+}  // namespace tapesto
