@@ -1,7 +1,7 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include "platform/host/host_platform.h"
+#include "platform/host/clock_host.h"
 
 namespace tapesto {
 

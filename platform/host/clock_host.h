@@ -1,4 +1,4 @@
-// The Linux adapters. No POSIX header here: callers see plain C++.
+// The local time from Linux. No POSIX header in adapter headers.
 #pragma once
 
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-// The Windows adapters. No <windows.h> here: handles cross as opaque values.
+// The local time from Windows. No <windows.h> in adapter headers.
 #pragma once
 
 #include "platform/clock.h"
