@@ -1,0 +1,75 @@
+#include "platform/application.h"
+
+#include "core/errors.h"
+#include "platform/controls.h"
+
+namespace tapesto {
+
+namespace {
+Application* current = nullptr;
+}  // namespace
+
+Application::Application(IUiBackend& ui) : Component(nullptr), ui_(ui) {
+  current = this;
+  ui_.Attach(this);
+}
+
+Application::~Application() {
+  DestroyComponents();
+  ui_.Attach(nullptr);
+  if (current == this) current = nullptr;
+}
+
+Application* Application::Current() { return current; }
+
+void Application::FormCreated(Form* form) {
+  form->AfterConstruction();
+  if (!mainForm_) {
+    form->HandleNeeded();
+    mainForm_ = form;
+  }
+}
+
+void Application::Run() {
+  if (ShowMainForm && mainForm_) mainForm_->Show();
+  ui_.RunLoop();
+  terminated_ = true;
+}
+
+void Application::Terminate() { ui_.PostQuit(); }
+
+void Application::ProcessMessages() {
+  if (!ui_.ProcessMessages()) terminated_ = true;
+}
+
+void Application::Dispatch(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    HandleCurrentException();
+  }
+}
+
+void Application::HandleCurrentException() noexcept {
+  std::string message;
+  try {
+    throw;
+  } catch (const Exception& error) {
+    message = error.Message();
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+  }
+  try {
+    ui_.ShowErrorBox(title_, ErrorBoxText(message));
+  } catch (...) {
+    // Nothing is left to show it with.
+  }
+}
+
+void Application::Notification(Component* component, Operation operation) {
+  Component::Notification(component, operation);
+  if (operation == Operation::opRemove && component == mainForm_) mainForm_ = nullptr;
+}
+
+}  // namespace tapesto

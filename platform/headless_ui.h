@@ -1,0 +1,83 @@
+// A window system without windows: a message queue and timers that a test drives, and
+// error boxes that are recorded instead of shown.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui_backend.h"
+
+namespace tapesto {
+
+class HeadlessUi : public IUiBackend {
+ public:
+  struct Window {
+    WindowParams Params;
+    WindowHandle Parent = nullptr;
+    WinControl* Control = nullptr;
+    bool Visible = false;
+    int FrontCount = 0;  // how often it was brought to the front
+  };
+  struct ErrorBox {
+    std::string Caption;
+    std::string Text;
+  };
+
+  void Attach(Application* application) override { application_ = application; }
+  WindowHandle MakeWindow(const WindowParams& params, WindowHandle parent,
+                          WinControl& control) override;
+  void FreeWindow(WindowHandle window) override;
+  void SetVisible(WindowHandle window, bool visible) override;
+  void BringToFront(WindowHandle window) override;
+  void SetText(WindowHandle window, const std::string& text) override;
+  uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
+  void StopTimer(uintptr_t id) override;
+  void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+  void PostQuit() override;
+  // Without a quit request it returns when the queue is empty: nothing else could come.
+  void RunLoop() override;
+  bool ProcessMessages() override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+
+  // Lets milliseconds pass: each timer that falls due ticks, in order of time, and
+  // posted messages are dispatched before each tick.
+  void Elapse(uint64_t ms);
+  uint64_t Now() const { return now_; }
+
+  // The live window, or null.
+  const Window* Find(WindowHandle window) const;
+  size_t WindowCount() const { return windows_.size(); }
+  size_t ActiveTimers() const { return timers_.size(); }
+  bool QuitTaken() const { return quitTaken_; }
+  bool QuitPending() const;
+
+  std::vector<ErrorBox> errorBoxes;
+
+ private:
+  struct Posted {
+    WindowHandle Window = nullptr;  // null: the quit request
+    Message Msg;
+  };
+  struct TimerEntry {
+    Timer* Owner = nullptr;
+    unsigned Interval = 0;
+    uint64_t Due = 0;
+  };
+
+  // False once the quit request was taken.
+  bool DispatchOne();
+
+  Application* application_ = nullptr;
+  std::map<uintptr_t, Window> windows_;
+  uintptr_t nextWindow_ = 0x100;
+  std::map<uintptr_t, TimerEntry> timers_;
+  uintptr_t nextTimer_ = 1;
+  std::deque<Posted> queue_;
+  uint64_t now_ = 0;
+  bool quitTaken_ = false;
+};
+
+}  // namespace tapesto

@@ -1,0 +1,79 @@
+// What the framework asks of a window system: the Win32 backend or the headless one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace tapesto {
+
+class Application;
+class Timer;
+class WinControl;
+
+// A window message as the window system delivers it.
+struct Message {
+  unsigned Msg = 0;
+  uintptr_t WParam = 0;
+  intptr_t LParam = 0;
+  intptr_t Result = 0;
+};
+
+// Message numbers shared by both backends.
+constexpr unsigned kWmClose = 0x0010;
+constexpr unsigned kWmUser = 0x0400;
+
+enum class WindowKind {
+  Form,        // a top-level window of our own class
+  PushButton,  // a child push button; clicks come back through CommandNotify
+};
+
+struct WindowParams {
+  WindowKind Kind = WindowKind::Form;
+  std::string Caption;
+  // For a form: Width and Height are the client area; Left and Top are ignored when Centered.
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Centered = false;
+  bool MinimizeBox = false;
+  bool MaximizeBox = false;
+  // The font of a form and its controls, in the Shift-JIS character set; empty for the system's.
+  std::string FontName;
+  int FontHeight = 0;
+};
+
+class IUiBackend {
+ public:
+  virtual ~IUiBackend() = default;
+
+  // The application that handles what escapes an event handler. Set by the Application.
+  virtual void Attach(Application* application) = 0;
+
+  // Makes a window for control, hidden, as a child of parent when given. Messages for the
+  // window go to control. Throws when the system refuses.
+  virtual WindowHandle MakeWindow(const WindowParams& params, WindowHandle parent,
+                                    WinControl& control) = 0;
+  // Destroys the window and its children.
+  virtual void FreeWindow(WindowHandle window) = 0;
+  virtual void SetVisible(WindowHandle window, bool visible) = 0;
+  virtual void BringToFront(WindowHandle window) = 0;
+  virtual void SetText(WindowHandle window, const std::string& text) = 0;
+
+  // Starts a periodic timer; each tick calls timer.Tick() on the user-interface thread.
+  virtual uintptr_t StartTimer(Timer& timer, unsigned intervalMs) = 0;
+  virtual void StopTimer(uintptr_t id) = 0;
+
+  virtual void Post(WindowHandle window, unsigned msg, uintptr_t wParam,
+                    intptr_t lParam) = 0;
+  // Posts the quit request: the loop ends when it takes it from the queue.
+  virtual void PostQuit() = 0;
+  // Dispatches messages until the quit request is taken.
+  virtual void RunLoop() = 0;
+  // Dispatches every message waiting now; returns false once the quit request was taken.
+  virtual bool ProcessMessages() = 0;
+
+  // A message box with an error icon and one OK button; returns when it is closed.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace tapesto

@@ -1,0 +1,40 @@
+// The framework's window system on Win32.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/ui_backend.h"
+
+namespace tapesto {
+
+class Win32Ui : public IUiBackend {
+ public:
+  Win32Ui();
+  ~Win32Ui() override;
+
+  void Attach(Application* application) override;
+  WindowHandle MakeWindow(const WindowParams& params, WindowHandle parent,
+                          WinControl& control) override;
+  void FreeWindow(WindowHandle window) override;
+  void SetVisible(WindowHandle window, bool visible) override;
+  void BringToFront(WindowHandle window) override;
+  void SetText(WindowHandle window, const std::string& text) override;
+  uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
+  void StopTimer(uintptr_t id) override;
+  void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+  void PostQuit() override;
+  void RunLoop() override;
+  bool ProcessMessages() override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+
+ private:
+  void* FontFor(const WindowParams& params);
+
+  WindowHandle timerWindow_ = nullptr;
+  uintptr_t nextTimer_ = 1;
+  std::map<std::string, void*> fonts_;  // HFONT by name and height
+};
+
+}  // namespace tapesto
