@@ -1,0 +1,74 @@
+#include "app/main_form.h"
+
+#include "app/command_line.h"
+#include "platform/application.h"
+
+namespace tapesto {
+
+TForm1::TForm1(Component* owner, MainFormServices services)
+    : Form(owner), services_(services) {
+  Name = "Form1";
+  SetCaption("朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
+  ClientWidth = 332;
+  ClientHeight = 36;
+  MinimizeBox = true;
+  MaximizeBox = false;
+  Centered = true;
+  FontName = "ＭＳ Ｐゴシック";
+  FontHeight = 12;
+
+  BB1 = MakeSlotButton("朝", 8, &TForm1::BB1Click);
+  BB1->Name = "BB1";
+  BB2 = MakeSlotButton("昼", 88, &TForm1::BB2Click);
+  BB2->Name = "BB2";
+  BB3 = MakeSlotButton("夕", 168, &TForm1::BB3Click);
+  BB3->Name = "BB3";
+  BB4 = MakeSlotButton("夜", 248, &TForm1::BB4Click);
+  BB4->Name = "BB4";
+
+  // Counting starts here: the first tick comes ten minutes after creation.
+  Timer1 = new Timer(this);
+  Timer1->Name = "Timer1";
+  Timer1->SetInterval(kSlotInterval);
+  Timer1->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
+
+  OnCreate = [this](Component* sender) { FormCreate(sender); };
+}
+
+Button* TForm1::MakeSlotButton(const char* caption, int left,
+                               void (TForm1::*handler)(Component*)) {
+  Button* button = new Button(this);
+  button->SetParent(this);
+  button->SetCaption(caption);
+  button->SetBounds(left, 8, 75, 25);
+  button->OnClick = [this, handler](Component* sender) { (this->*handler)(sender); };
+  return button;
+}
+
+void TForm1::FormCreate(Component*) {
+  ProgramState& state = services_.State;
+  state.Settings().LoadSettings();
+  SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
+  const Selection& current = state.CurrentSelection();
+  // Recorded before applying, so that a missing or broken image is not tried again.
+  state.LastAppliedPath() = current.ImagePath;
+  services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
+  if (AsksToExit(services_.Process.CommandLine())) App().Terminate();
+}
+
+void TForm1::Timer1Timer(Component*) {
+  ProgramState& state = services_.State;
+  SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
+  const Selection& current = state.CurrentSelection();
+  if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
+  state.LastAppliedPath() = current.ImagePath;
+  services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
+}
+
+// The slot commands of the tray menu come here.
+void TForm1::BB1Click(Component*) {}
+void TForm1::BB2Click(Component*) {}
+void TForm1::BB3Click(Component*) {}
+void TForm1::BB4Click(Component*) {}
+
+}  // namespace tapesto

@@ -1,0 +1,7 @@
+#include "app/setting.h"
+
+namespace tapesto {
+
+TsgForm::TsgForm(Component* owner) : Form(owner) { Name = "sgForm"; }
+
+}  // namespace tapesto

@@ -1,0 +1,288 @@
+// The program's start-up sequence, its slot timer and the "-EXIT" argument, run headless.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "core/errors.h"
+#include "platform/headless_ui.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_process.h"
+
+namespace tapesto {
+namespace {
+
+class MapProfile : public IProfileFile {
+ public:
+  std::string ReadString(const std::string&, const std::string& section, const std::string& key,
+                         const std::string& fallback) override {
+    auto found = values.find(section + "/" + key);
+    return found == values.end() ? fallback : found->second;
+  }
+  bool WriteString(const std::string&, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+    values[section + "/" + key] = value;
+    return true;
+  }
+  std::map<std::string, std::string> values;
+};
+
+class SetOfFiles : public IFiles {
+ public:
+  bool Exists(const std::string& path) override { return paths.count(path) > 0; }
+  void Delete(const std::string& path) override { paths.erase(path); }
+  std::vector<unsigned char> ReadWhole(const std::string& path) override {
+    throw FileOpenFailed(path, "no such file");
+  }
+  void CreateAndWrite(const std::string& path, const unsigned char*, std::size_t) override {
+    paths.insert(path);
+  }
+  std::set<std::string> paths;
+};
+
+class RecordingKey : public IDesktopKey {
+ public:
+  bool Open() override { return true; }
+  bool SetString(const std::string& name, const std::string& value) override {
+    if (refuseWrites) return false;
+    writes.push_back(name + "=" + value);
+    return true;
+  }
+  void Close() override {}
+  bool refuseWrites = false;
+  std::vector<std::string> writes;
+};
+
+class RecordingDesktop : public IDesktop, public IShell {
+ public:
+  void SetWallpaper(const std::string& path) override { wallpapers.push_back(path); }
+  WindowHandle DesktopWindow() override { return nullptr; }
+  int ColorDepth() override { return 32; }
+  void Open(WindowHandle, const std::string&, const std::string&) override {}
+  std::vector<std::string> wallpapers;
+};
+
+constexpr unsigned kTick = TForm1::kSlotInterval;
+
+// One program: its state, its platform fakes and a headless application.
+class Program : public ::testing::Test {
+ protected:
+  Program() : application(ui) {}
+
+  void SetSlot(int slot, const std::string& path, const std::string& tile = "0",
+               const std::string& stretch = "0") {
+    std::string section = "Bmp" + std::to_string(slot);
+    profile.values[section + "/file"] = path;
+    profile.values[section + "/Tile"] = tile;
+    profile.values[section + "/Stretch"] = stretch;
+    files.paths.insert(path);
+  }
+
+  // Four images with the default start times 04:30, 07:30, 16:00, 19:00.
+  void FourSlots() {
+    SetSlot(1, "C:\\img\\morning.bmp");
+    SetSlot(2, "C:\\img\\noon.bmp");
+    SetSlot(3, "C:\\img\\evening.bmp");
+    SetSlot(4, "C:\\img\\night.bmp");
+  }
+
+  void Start(const std::string& commandLine = "tapesto.exe") {
+    process.commandLine = commandLine;
+    forms = CreateProgramForms(application, {state, clock, wallpaper, process});
+  }
+
+  // Lets one tick pass, the clock showing hour:minute at the tick.
+  void TickAt(int hour, int minute) {
+    ui.Elapse(kTick - 1);
+    clock.Set(hour, minute);
+    ui.Elapse(1);
+  }
+
+  FakeClock clock{12, 0};
+  FakeProcess process;
+  MapProfile profile;
+  SetOfFiles files;
+  RecordingKey key;
+  RecordingDesktop desktop;
+  SettingsStore settings{profile, process};
+  JpegConverter jpeg{files, 32};
+  WallpaperChanger wallpaper{files, key, desktop, desktop, jpeg, settings};
+  ProgramState state{settings};
+  HeadlessUi ui;
+  Application application;
+  ProgramForms forms;
+};
+
+TEST_F(Program, AppliesThePresentSlotAtStartAndTheNextOneAtTheFirstTickAfterItsStart) {
+  FourSlots();
+  clock.Set(4, 25);
+  Start();
+  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\night.bmp"});
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\night.bmp");
+
+  // The ticks count from the timer's creation, not from the clock: 04:30 passes unseen.
+  clock.Set(4, 31);
+  ui.Elapse(kTick - 1);
+  EXPECT_EQ(desktop.wallpapers.size(), 1u);
+  clock.Set(4, 35);
+  ui.Elapse(1);
+  EXPECT_EQ(desktop.wallpapers.back(), "C:\\img\\morning.bmp");
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\morning.bmp");
+
+  TickAt(4, 45);
+  TickAt(7, 25);
+  EXPECT_EQ(desktop.wallpapers.size(), 2u);
+  TickAt(7, 35);
+  TickAt(16, 5);
+  TickAt(19, 5);
+  TickAt(0, 5);  // still night after midnight: nothing new
+  EXPECT_EQ(desktop.wallpapers,
+            (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp",
+                                      "C:\\img\\noon.bmp", "C:\\img\\evening.bmp",
+                                      "C:\\img\\night.bmp"}));
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
+  SetSlot(1, "C:\\img\\same.bmp", "0", "0");
+  SetSlot(2, "C:\\img\\same.bmp", "1", "1");
+  SetSlot(3, "C:\\IMG\\SAME.BMP", "1", "0");
+  clock.Set(7, 25);
+  Start();
+  ASSERT_EQ(desktop.wallpapers.size(), 1u);
+  EXPECT_EQ(key.writes, (std::vector<std::string>{"TileWallpaper=0", "WallpaperStyle=0"}));
+
+  TickAt(7, 35);  // noon: the same path with other flags applies nothing
+  EXPECT_EQ(desktop.wallpapers.size(), 1u);
+  EXPECT_EQ(key.writes.size(), 2u);
+  EXPECT_EQ(state.CurrentSelection().Tile, 1);  // selected all the same
+
+  TickAt(16, 5);  // a difference in letter case only is another path
+  EXPECT_EQ(desktop.wallpapers,
+            (std::vector<std::string>{"C:\\img\\same.bmp", "C:\\IMG\\SAME.BMP"}));
+  EXPECT_EQ(key.writes.back(), "WallpaperStyle=0");
+  EXPECT_EQ(key.writes[2], "TileWallpaper=1");
+}
+
+TEST_F(Program, CountsAMissingImageAsApplied) {
+  FourSlots();
+  files.paths.erase("C:\\img\\noon.bmp");
+  Start();
+  EXPECT_TRUE(desktop.wallpapers.empty());
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+
+  files.paths.insert("C:\\img\\noon.bmp");  // turns up later: waits for the next change of path
+  TickAt(12, 10);
+  EXPECT_TRUE(desktop.wallpapers.empty());
+  TickAt(16, 5);
+  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\evening.bmp"});
+}
+
+TEST_F(Program, ShowsAnErrorOfATickAndKeepsTicking) {
+  FourSlots();
+  Start();
+  key.refuseWrites = true;
+  TickAt(16, 5);
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
+  EXPECT_EQ(ui.errorBoxes[0].Text, "'TileWallpaper' の設定に失敗しました.");
+  // Recorded before the failure, so that it is not tried again.
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\evening.bmp");
+
+  key.refuseWrites = false;
+  TickAt(16, 15);
+  EXPECT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(desktop.wallpapers.size(), 1u);  // the noon image of the start
+  TickAt(19, 5);
+  EXPECT_EQ(desktop.wallpapers.back(), "C:\\img\\night.bmp");
+}
+
+TEST_F(Program, EndsAfterTheStartUpSequenceWhenAskedToExit) {
+  FourSlots();
+  Start("\"C:\\Program Files\\tapesto\\tapesto.exe\" -exit");
+  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\noon.bmp"});
+  ASSERT_NE(forms.sgForm, nullptr);  // made although the quit request is waiting
+  EXPECT_TRUE(ui.QuitPending());
+
+  RunProgram(application);
+  EXPECT_TRUE(ui.QuitTaken());
+  EXPECT_EQ(application.MainForm(), forms.Form1);
+  EXPECT_FALSE(forms.Form1->Visible());
+  EXPECT_FALSE(ui.Find(forms.Form1->Handle())->Visible);
+  EXPECT_FALSE(forms.sgForm->Visible());
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, AnErrorAtStartSkipsTheExitTestAndTheProgramStays) {
+  FourSlots();
+  key.refuseWrites = true;
+  Start("tapesto.exe -EXIT");
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
+  EXPECT_FALSE(ui.QuitPending());
+  EXPECT_NE(forms.sgForm, nullptr);
+  EXPECT_EQ(application.MainForm(), forms.Form1);
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+}
+
+TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {
+  Start();
+  forms.sgForm->Show();
+  ui.Post(forms.sgForm->Handle(), kWmClose, 0, 0);
+  ui.ProcessMessages();
+  EXPECT_FALSE(forms.sgForm->Visible());
+  EXPECT_FALSE(ui.QuitTaken());
+
+  ui.Post(forms.Form1->Handle(), kWmClose, 0, 0);
+  RunProgram(application);
+  EXPECT_TRUE(ui.QuitTaken());
+}
+
+TEST(FirstArgument, FollowsTheQuotingRules) {
+  struct Case {
+    const char* commandLine;
+    const char* first;
+    bool exits;
+  } cases[] = {
+      {"tapesto.exe -EXIT", "-EXIT", true},
+      {"tapesto.exe -exit", "-exit", true},
+      {"tapesto.exe -ExIt", "-ExIt", true},
+      {"tapesto.exe \"-EXIT\"", "-EXIT", true},
+      {"tapesto.exe -\"EX\"IT", "-EXIT", true},
+      {"tapesto.exe \t -EXIT\t", "-EXIT", true},
+      {"tapesto.exe\t-EXIT", "-EXIT", true},
+      {"tapesto.exe -EXIT x", "-EXIT", true},
+      {"\"C:\\Program Files\\tapesto.exe\" -EXIT", "-EXIT", true},
+      {"\"C:\\tapesto.exe\"-EXIT", "-EXIT", true},  // a quoted name ends at its closing quote
+      {"\"C:\\a -EXIT\\tapesto.exe\"", "", false},
+      {"C:\\a\"b -EXIT", "-EXIT", true},  // an unquoted name ends at the blank
+      {"tapesto.exe", "", false},
+      {"", "", false},
+      {"tapesto.exe x -EXIT", "x", false},
+      {"tapesto.exe /EXIT", "/EXIT", false},
+      {"tapesto.exe -EXITS", "-EXITS", false},
+      {"tapesto.exe \"-EXIT \"", "-EXIT ", false},
+      {"tapesto.exe \"-EX IT\"", "-EX IT", false},
+      {"tapesto.exe -\x82\x64\x82\x77\x82\x68\x82\x73", "-\x82\x64\x82\x77\x82\x68\x82\x73", false},
+      {"tapesto.exe \x1F-EXIT\x7F", "-EXIT\x7F", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstArgument(c.commandLine), c.first) << c.commandLine;
+    EXPECT_EQ(AsksToExit(c.commandLine), c.exits) << c.commandLine;
+  }
+}
+
+TEST(FatalErrorText, NamesTheClassAndTheMessage) {
+  EXPECT_EQ(FatalErrorText(EInvalidOperation("タスクトレイに登録できません")),
+            "例外 EInvalidOperation がモジュール tapesto.exe で発生しました。\n"
+            "タスクトレイに登録できません.");
+  EXPECT_EQ(FatalErrorText(FileOpenFailed("a", "b")).substr(0, 19), "例外 EFOpenError が");
+  EXPECT_EQ(FatalErrorText(OutOfResources("")).substr(0, 23), "例外 EOutOfResources が");
+}
+
+}  // namespace
+}  // namespace tapesto
