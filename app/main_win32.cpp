@@ -1,0 +1,50 @@
+// The program's entry on Windows: builds the real adapters and hands them in.
+#include <memory>
+
+#include "app/program.h"
+#include "core/jpeg.h"
+#include "core/settings.h"
+#include "core/wallpaper.h"
+#include "platform/win32/clock_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/files_win32.h"
+#include "platform/win32/mutex_win32.h"
+#include "platform/win32/process_win32.h"
+#include "platform/win32/profile_win32.h"
+#include "platform/win32/ui_win32.h"
+
+using namespace tapesto;
+
+int main() {
+  // Another copy runs: end at once, touching nothing else.
+  Win32NamedMutex mutex;
+  if (mutex.Exists("EX_Mutex")) return 0;
+  mutex.Create("EX_Mutex");
+
+  Win32Process process;
+  Win32ProfileFile profile;
+  Win32Files files;
+  Win32DesktopKey desktopKey;
+  Win32Desktop desktop;
+  Win32Shell shell;
+  Win32Clock clock;
+
+  SettingsStore settings(profile, process);
+  // The screen's depth is read once, before any window is made.
+  JpegConverter jpeg(files, desktop.ColorDepth());
+  WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, settings);
+  ProgramState state(settings);
+
+  Win32Ui ui;
+  auto application = std::make_unique<Application>(ui);
+  try {
+    CreateProgramForms(*application, {state, clock, wallpaper, process});
+  } catch (const std::exception& error) {
+    ui.ShowErrorBox("アプリケーション エラー", FatalErrorText(error));
+    return 1;
+  }
+  RunProgram(*application);
+  mutex.Release();
+  application.reset();
+  return 0;
+}

@@ -1,0 +1,104 @@
+// tapesto.exe's version record, read back as Windows reads it, in code page 932.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ProgramPath() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string self(path, length);
+  // build/<preset>/tests/this.exe -> build/<preset>/app/tapesto.exe
+  std::string tests = self.substr(0, self.find_last_of('\\'));
+  return tests.substr(0, tests.find_last_of('\\') + 1) + "app\\tapesto.exe";
+}
+
+class VersionRecord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(ProgramPath().c_str(), &handle);
+    ASSERT_GT(size, 0u) << ProgramPath();
+    data_.resize(size);
+    ASSERT_TRUE(GetFileVersionInfoA(ProgramPath().c_str(), 0, size, data_.data()));
+  }
+
+  std::string Value(const std::string& key) {
+    void* value = nullptr;
+    UINT length = 0;
+    std::string path = "\\StringFileInfo\\041103A4\\" + key;
+    if (!VerQueryValueA(data_.data(), path.c_str(), &value, &length)) return "<missing>";
+    return std::string(static_cast<const char*>(value));
+  }
+
+  std::vector<char> data_;
+};
+
+TEST_F(VersionRecord, HoldsTheJapaneseTexts) {
+  struct Case {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"FileVersion", "0.5.0.0"},
+      {"ProductVersion", "0.5"},
+      {"FileDescription", "\x95\xC7\x8E\x86\x95\xCF\x8D\x58\x83\x63\x81\x5B\x83\x8B"},  // 壁紙変更ツール
+      {"ProductName", "\x83\x5E\x83\x79\x83\x58\x83\x67"},                              // タペスト
+      {"LegalTrademarks", "タペスト"},
+      {"InternalName", "tapesto.exe"},
+      {"OriginalFilename", "tapesto.exe"},
+      {"CompanyName", ""},
+      {"Comments", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Value(c.key), c.value) << c.key;
+}
+
+TEST_F(VersionRecord, NamesAJapaneseApplicationForWin32) {
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(data_.data(), "\\", &value, &length));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00000005u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00000005u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+
+  ASSERT_TRUE(VerQueryValueA(data_.data(), "\\VarFileInfo\\Translation", &value, &length));
+  ASSERT_EQ(length, 4u);
+  EXPECT_EQ(static_cast<const WORD*>(value)[0], 0x0411);
+  EXPECT_EQ(static_cast<const WORD*>(value)[1], 932);
+}
+
+TEST(Resources, CarryTheIconAndTheCommonControlsManifest) {
+  HMODULE program = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  HRSRC group = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const WORD*>(LockResource(LoadResource(program, group)));
+  EXPECT_EQ(directory[2], 2);  // two images: 16x16 and 32x32
+  const BYTE* entries = reinterpret_cast<const BYTE*>(directory + 3);
+  for (int i = 0; i < 2; ++i) {
+    const BYTE* entry = entries + 14 * i;
+    EXPECT_EQ(entry[0], i == 0 ? 16 : 32);
+    EXPECT_EQ(entry[2], 16);  // colours
+  }
+
+  HRSRC manifest = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  ASSERT_NE(manifest, nullptr);
+  std::string text(static_cast<const char*>(LockResource(LoadResource(program, manifest))),
+                   SizeofResource(program, manifest));
+  EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
+  EXPECT_NE(text.find(sizeof(void*) == 8 ? "processorArchitecture=\"amd64\""
+                                         : "processorArchitecture=\"X86\""),
+            std::string::npos);
+  EXPECT_NE(text.find("publicKeyToken=\"6595b64144ccf1df\" language=\"*\""), std::string::npos);
+  FreeLibrary(program);
+}
+
+}  // namespace
