@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# A JPEG that cannot be decoded, applied at start with "-EXIT": the error box shows the
+# JPEG error, the "-EXIT" test is skipped and the program stays.
+source "$(dirname "$0")/lib.sh"
+setup_all 12:00  # the noon slot
+
+printf 'not a jpeg' >"$prog/broken.jpg"
+sed -i "s|slot2\\.bmp|broken.jpg|" "$prog/tapesto.ini"
+
+start_tapesto -EXIT
+out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
+wine "$probe_exe" errorbox "$out_win" tapesto 15000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
+text=$(iconv -f CP932 -t UTF-8 "$work/box")
+[[ "$text" =~ ^JPEG\ エラー\ #[0-9]+\.$ ]] || fail "error box text: '$text'"
+echo "ok: error box '$text'"
+
+sleep 2
+kill -0 "$tapesto_pid" 2>/dev/null || fail "the program ended after the error"
+read_desktop
+[ -z "$(desktop_value Wallpaper)" ] || [ "$(desktop_value Wallpaper)" != "$prog_win\\broken.jpg" ] ||
+  fail "the broken file was set as wallpaper"
+kill "$tapesto_pid"
+echo "ok: the program stayed after the error box"

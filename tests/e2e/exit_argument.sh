@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# "-EXIT" as the first argument, in any letter case or quoted, applies the present slot's
+# image and ends with 0; elsewhere or spelled otherwise it does not, and the program stays.
+source "$(dirname "$0")/lib.sh"
+setup_all 10:00  # the noon slot
+
+out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+exe_win="$prog_win\\tapesto.exe"
+noon="$prog_win\\slot2.bmp"
+
+# Runs tapesto.exe with the command line after the program's quoted name.
+# A program that stays is given TIMEOUT_MS to get through its start-up sequence.
+run_with() {
+  rm -f "$work/out"
+  wine "$probe_exe" run "$out_win" "$2" "\"$exe_win\" $1" >/dev/null 2>&1 || true
+  read_desktop
+  cat "$work/out" 2>/dev/null
+}
+
+for arguments in '-EXIT' '-exit' '"-EXIT"' '-Exit /EXIT'; do
+  set_desktop_value Wallpaper ""
+  set_desktop_value TileWallpaper 7
+  result=$(run_with "$arguments" 8000)
+  [ "$result" = "exit 0" ] || fail "[$arguments]: $result, expected exit 0"
+  [ "$(desktop_value Wallpaper)" = "$noon" ] || fail "[$arguments]: Wallpaper is '$(desktop_value Wallpaper)'"
+  [ "$(desktop_value TileWallpaper)" = "0" ] || fail "[$arguments]: TileWallpaper not written"
+  echo "ok: [$arguments] applied $(desktop_value Wallpaper) and ended with 0"
+done
+
+for arguments in '/EXIT' 'x -EXIT' '-EXITNOW'; do
+  set_desktop_value Wallpaper ""
+  result=$(run_with "$arguments" 4000)
+  [ "$result" = "running" ] || fail "[$arguments]: $result, expected the program to stay"
+  [ "$(desktop_value Wallpaper)" = "$noon" ] || fail "[$arguments]: the start-up sequence did not run"
+  echo "ok: [$arguments] applied the wallpaper and stayed"
+done

@@ -1,0 +1,114 @@
+# Shared by the end-to-end tests: a Wine prefix, an X server and a clock of the test's own,
+# and the cleanup of every process the test started.
+# Usage: source lib.sh TAPESTO_EXE PROBE_EXE
+set -euo pipefail
+
+e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+tapesto_exe=$1
+probe_exe=$2
+work=$(mktemp -d "$e2e_root/build/e2e.XXXXXX")
+started_pids=()
+xvfb_pid=
+
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+cleanup() {
+  local pid
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A prefix copied from the project's, or made like it.
+make_prefix() {
+  if [ -f "$e2e_root/build/wine/system.reg" ]; then
+    cp -a "$e2e_root/build/wine" "$WINEPREFIX"
+  else
+    mkdir -p "$WINEPREFIX"
+    wine wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  # Wine refuses a prefix that belongs to someone else.
+  [ -O "$WINEPREFIX" ] || fail "prefix not ours"
+}
+
+start_xvfb() {
+  local fd_file=$work/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  [ -s "$fd_file" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$fd_file")
+}
+
+# Every Wine process, the wineserver included, sees the clock at hour:minute today
+# (tomorrow when that has passed), as an offset from the real clock.
+set_clock() {
+  local now target
+  now=$(date +%s)
+  target=$(date -d "today $1" +%s)
+  [ "$target" -gt "$now" ] || target=$(date -d "tomorrow $1" +%s)
+  wineserver -k 2>/dev/null || true
+  export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+  export FAKETIME=+$((target - now)) DONT_FAKE_MONOTONIC=1
+}
+
+# The program's folder: tapesto.exe, four bitmaps and a settings file naming them.
+make_program_dir() {
+  prog=$work/prog
+  mkdir -p "$prog"
+  cp "$tapesto_exe" "$prog/tapesto.exe"
+  local colours=(red green blue black) n
+  for n in 1 2 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$prog/slot$n.bmp"; done
+  prog_win=$(winepath -w "$prog" 2>/dev/null | tr -d '\r')
+  : >"$prog/tapesto.ini"
+  for n in 1 2 3 4; do
+    printf '[Bmp%s]\r\nfile=%s\\slot%s.bmp\r\nTile=0\r\nStretch=0\r\n' "$n" "$prog_win" "$n" >>"$prog/tapesto.ini"
+  done
+}
+
+# Starts tapesto.exe with the given arguments in the background; sets tapesto_pid.
+start_tapesto() {
+  wine "$prog/tapesto.exe" "$@" >"$work/tapesto.out" 2>&1 &
+  tapesto_pid=$!
+  started_pids+=("$tapesto_pid")
+}
+
+# Waits up to $1 seconds for the last started tapesto.exe; sets exit_code, or fails.
+wait_tapesto() {
+  local i
+  for i in $(seq $(($1 * 10))); do
+    if ! kill -0 "$tapesto_pid" 2>/dev/null; then
+      set +e; wait "$tapesto_pid"; exit_code=$?; set -e
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Reads the desktop key once: desktop_value NAME then answers from it.
+read_desktop() {
+  wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' >"$work/desktop"
+}
+desktop_value() {
+  awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print; exit }' "$work/desktop"
+}
+
+set_desktop_value() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+}
+
+# The test prepares its prefix, display and clock in this order.
+setup_all() {
+  make_prefix
+  start_xvfb
+  set_clock "$1"
+  wine cmd /c exit 0 >/dev/null 2>&1  # starts the faked wineserver
+  make_program_dir
+}
