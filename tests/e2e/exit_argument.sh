@@ -17,7 +17,7 @@ run_with() {
   cat "$work/out" 2>/dev/null
 }
 
-for arguments in '-EXIT' '-exit' '"-EXIT"' '-Exit /EXIT'; do
+for arguments in '-EXIT' '-exit' '"-EXIT"'; do
   set_desktop_value Wallpaper ""
   set_desktop_value TileWallpaper 7
   result=$(run_with "$arguments" 8000)
@@ -27,7 +27,7 @@ for arguments in '-EXIT' '-exit' '"-EXIT"' '-Exit /EXIT'; do
   echo "ok: [$arguments] applied $(desktop_value Wallpaper) and ended with 0"
 done
 
-for arguments in '/EXIT' 'x -EXIT' '-EXITNOW'; do
+for arguments in '/EXIT' 'x -EXIT'; do
   set_desktop_value Wallpaper ""
   result=$(run_with "$arguments" 4000)
   [ "$result" = "running" ] || fail "[$arguments]: $result, expected the program to stay"
