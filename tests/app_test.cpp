@@ -66,6 +66,17 @@ class RecordingDesktop : public IDesktop, public IShell {
   std::vector<std::string> wallpapers;
 };
 
+// A window system that can refuse to make windows.
+class RefusingUi : public HeadlessUi {
+ public:
+  WindowHandle MakeWindow(const WindowParams& params, WindowHandle parent,
+                          WinControl& control) override {
+    if (refuse) throw OutOfResources("");
+    return HeadlessUi::MakeWindow(params, parent, control);
+  }
+  bool refuse = false;
+};
+
 constexpr unsigned kTick = TForm1::kSlotInterval;
 
 // One program: its state, its platform fakes and a headless application.
@@ -112,7 +123,7 @@ class Program : public ::testing::Test {
   JpegConverter jpeg{files, 32};
   WallpaperChanger wallpaper{files, key, desktop, desktop, jpeg, settings};
   ProgramState state{settings};
-  HeadlessUi ui;
+  RefusingUi ui;
   Application application;
   ProgramForms forms;
 };
@@ -240,6 +251,12 @@ TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {
   ui.Post(forms.Form1->Handle(), kWmClose, 0, 0);
   RunProgram(application);
   EXPECT_TRUE(ui.QuitTaken());
+}
+
+TEST_F(Program, AnErrorMakingTheWindowsGoesToTheCallerNotToTheErrorBox) {
+  ui.refuse = true;
+  EXPECT_THROW(Start(), EOutOfResources);
+  EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
 TEST(FirstArgument, FollowsTheQuotingRules) {
