@@ -1,7 +1,55 @@
 # libjpeg (6b interface, library version 62) as the target tapesto_jpeg.
 # Linux: the system's libjpeg62-turbo.
+# Windows: libjpeg-turbo from third_party/libjpeg-turbo (scripts/setup fetches it), built
+# statically with the same toolchain, so that tapesto.exe needs no DLL.
 add_library(tapesto_jpeg INTERFACE)
 if(NOT WIN32)
   find_package(JPEG REQUIRED)
   target_link_libraries(tapesto_jpeg INTERFACE JPEG::JPEG)
+  return()
 endif()
+
+include(ExternalProject)
+
+set(TAPESTO_JPEG_SOURCE ${CMAKE_SOURCE_DIR}/third_party/libjpeg-turbo)
+if(NOT EXISTS ${TAPESTO_JPEG_SOURCE}/jpeglib.h)
+  message(FATAL_ERROR "libjpeg-turbo's source is missing in ${TAPESTO_JPEG_SOURCE}: run scripts/setup")
+endif()
+
+set(TAPESTO_JPEG_PREFIX ${CMAKE_BINARY_DIR}/libjpeg-turbo)
+set(TAPESTO_JPEG_INSTALL ${TAPESTO_JPEG_PREFIX}/install)
+set(TAPESTO_JPEG_LIBRARY ${TAPESTO_JPEG_INSTALL}/lib/libjpeg.a)
+
+find_program(TAPESTO_NASM nasm REQUIRED)
+
+ExternalProject_Add(libjpeg_turbo
+  SOURCE_DIR ${TAPESTO_JPEG_SOURCE}
+  PREFIX ${TAPESTO_JPEG_PREFIX}
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX=${TAPESTO_JPEG_INSTALL}
+    -DCMAKE_ASM_NASM_COMPILER=${TAPESTO_NASM}
+    -DENABLE_SHARED=OFF
+    -DENABLE_STATIC=ON
+    -DWITH_JPEG7=OFF
+    -DWITH_JPEG8=OFF
+    -DWITH_SIMD=ON
+    -DREQUIRE_SIMD=ON
+    -DWITH_TURBOJPEG=OFF
+    -DWITH_JAVA=OFF
+  BUILD_BYPRODUCTS ${TAPESTO_JPEG_LIBRARY}
+  UPDATE_COMMAND ""
+  LOG_CONFIGURE ON
+  LOG_BUILD ON
+  LOG_INSTALL ON
+  LOG_OUTPUT_ON_FAILURE ON)
+
+# An imported target needs its include folder at configure time.
+file(MAKE_DIRECTORY ${TAPESTO_JPEG_INSTALL}/include)
+add_library(tapesto_libjpeg_static STATIC IMPORTED GLOBAL)
+set_target_properties(tapesto_libjpeg_static PROPERTIES
+  IMPORTED_LOCATION ${TAPESTO_JPEG_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${TAPESTO_JPEG_INSTALL}/include)
+add_dependencies(tapesto_libjpeg_static libjpeg_turbo)
+target_link_libraries(tapesto_jpeg INTERFACE tapesto_libjpeg_static)

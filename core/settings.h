@@ -15,17 +15,33 @@ struct DaySlot {
   int32_t Tile = 0;  // tiled exactly when 1
   bool Stretch = false;
   double StartTime = 0;  // fraction of a day
+  int32_t StartMinutes = 0;  // "STime" as read: StartTime is StartMinutes / 1440.0
+
+  // Sets both forms of the start.
+  void SetStart(int32_t minutes) {
+    StartMinutes = minutes;
+    StartTime = minutes / 1440.0;
+  }
+
+  bool operator==(const DaySlot&) const = default;
 };
 
 struct CompanionProgram {
   std::string File;
   std::string Option;
+
+  bool operator==(const CompanionProgram&) const = default;
 };
 
 struct Settings {
   std::array<DaySlot, 4> Slots;  // 朝 昼 夕 夜
   CompanionProgram Companion;
+
+  bool operator==(const Settings&) const = default;
 };
+
+// Default "STime" of slots 1 to 4: 04:30, 07:30, 16:00, 19:00.
+inline constexpr std::array<int32_t, 4> kDefaultStartMinutes = {270, 450, 960, 1140};
 
 // What the settings dialog hands to SaveSettings.
 struct EditedSlot {

@@ -1,0 +1,176 @@
+#include "core/ini_text.h"
+
+#include <vector>
+
+namespace tapesto {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the text: its content and where it starts and ends, terminator included.
+struct Line {
+  std::string_view content;  // without the line end
+  size_t begin = 0;
+  size_t end = 0;  // after the line end
+  bool terminated = false;
+};
+
+// Lines end at LF, CR LF or a lone CR.
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    Line line;
+    line.begin = pos;
+    size_t stop = pos;
+    while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    line.content = text.substr(pos, stop - pos);
+    pos = stop;
+    if (pos < text.size()) {
+      line.terminated = true;
+      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
+        pos += 2;
+      } else {
+        pos += 1;
+      }
+    }
+    line.end = pos;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The name of a section line ("[name]", text after the last "]" ignored), or nothing.
+std::optional<std::string_view> SectionName(std::string_view content) {
+  const std::string_view t = Trim(content);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  const size_t close = t.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view name;
+  std::string_view value;
+};
+
+std::optional<KeyLine> ParseKeyLine(std::string_view content) {
+  const size_t eq = content.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(content.substr(0, eq)), Trim(content.substr(eq + 1))};
+}
+
+// Where a section lies in the lines: its header and the lines up to the next header.
+struct SectionSpan {
+  size_t header = 0;
+  size_t end = 0;  // index of the next header, or the number of lines
+};
+
+std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::string_view section) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto name = SectionName(lines[i].content);
+    if (!name || !SameName(*name, section)) continue;
+    SectionSpan span{i, lines.size()};
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      if (SectionName(lines[j].content)) {
+        span.end = j;
+        break;
+      }
+    }
+    return span;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> FindKey(const std::vector<Line>& lines, const SectionSpan& span,
+                              std::string_view key) {
+  for (size_t i = span.header + 1; i < span.end; ++i) {
+    const auto kv = ParseKeyLine(lines[i].content);
+    if (kv && SameName(kv->name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+    return v.substr(1, v.size() - 2);
+  }
+  return v;
+}
+
+// Leading blanks of a written value would be lost on reading anyway; the profile
+// functions drop them too.
+std::string_view WrittenValue(std::string_view value) {
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+  const auto lines = SplitLines(text);
+  const auto span = FindSection(lines, section);
+  if (!span) return std::nullopt;
+  const auto at = FindKey(lines, *span, key);
+  if (!at) return std::nullopt;
+  const std::string_view value = Unquote(ParseKeyLine(lines[*at].content)->value);
+  return std::string(value.substr(0, kIniValueLimit));
+}
+
+std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  const auto lines = SplitLines(text);
+  std::string out;
+  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+
+  const auto span = FindSection(lines, section);
+  if (!span) {
+    out.append(text);
+    if (!lines.empty() && !lines.back().terminated) out.append("\r\n");
+    out.append("[").append(section).append("]\r\n");
+    out.append(key).append("=").append(WrittenValue(value)).append("\r\n");
+    return out;
+  }
+
+  if (const auto at = FindKey(lines, *span, key)) {
+    // The key keeps the spelling the file gives it.
+    const Line& line = lines[*at];
+    out.append(text.substr(0, line.begin));
+    out.append(ParseKeyLine(line.content)->name).append("=").append(WrittenValue(value));
+    out.append("\r\n").append(text.substr(line.end));
+    return out;
+  }
+
+  // After the section's last line that is not blank, so that blank lines before the
+  // next section keep separating it.
+  size_t last = span->header;
+  for (size_t i = span->header + 1; i < span->end; ++i) {
+    if (!Trim(lines[i].content).empty()) last = i;
+  }
+  const Line& after = lines[last];
+  out.append(text.substr(0, after.end));
+  if (!after.terminated) out.append("\r\n");
+  out.append(key).append("=").append(WrittenValue(value)).append("\r\n");
+  out.append(text.substr(after.end));
+  return out;
+}
+
+}  // namespace tapesto

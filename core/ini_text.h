@@ -1,0 +1,26 @@
+// The text of an INI (profile) file: finding one value and writing one value,
+// bytes in and bytes out. Lines that are not written stay byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tapesto {
+
+// Longest value a read returns: the Windows read buffer holds 2048 bytes with the zero.
+inline constexpr size_t kIniValueLimit = 2047;
+
+// The value of key in the first section named section (names compared without regard
+// to ASCII letter case), without the blanks around it and without one pair of matching
+// quotes, cut to kIniValueLimit bytes; nothing when the section or the key is missing.
+std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
+                                        std::string_view key);
+
+// The text with key set to value: the key's line replaced in place, or a line added at
+// the end of the section, or the section added at the end of the text.
+std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace tapesto

@@ -1,0 +1,182 @@
+#include "core/jpeg_decode.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+typedef struct ErrorManager {
+  struct jpeg_error_mgr pub;
+  jmp_buf jump;
+} ErrorManager;
+
+struct TapestoJpeg {
+  struct jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  int cmyk;          /* four components, turned into blue, green, red here */
+  int cmyk_inverted; /* Adobe's files store CMYK inverted */
+  JSAMPROW cmyk_row; /* one CMYK scanline, from libjpeg's image pool */
+};
+
+static void error_exit(j_common_ptr cinfo) {
+  ErrorManager* err = (ErrorManager*)cinfo->err;
+  longjmp(err->jump, 1);
+}
+
+/* Warnings and traces never reach the user: a damaged file is decoded on. */
+static void emit_message(j_common_ptr cinfo, int msg_level) {
+  (void)cinfo;
+  (void)msg_level;
+}
+
+static void output_message(j_common_ptr cinfo) { (void)cinfo; }
+
+static TapestoJpegResult result_of(const TapestoJpeg* jpeg, int failed) {
+  TapestoJpegResult result;
+  result.msg_code = failed ? jpeg->err.pub.msg_code : 0;
+  if (!failed)
+    result.status = TAPESTO_JPEG_OK;
+  else if (result.msg_code == JERR_OUT_OF_MEMORY)
+    result.status = TAPESTO_JPEG_NO_MEMORY;
+  else
+    result.status = TAPESTO_JPEG_ERROR;
+  return result;
+}
+
+static int create_decompress(TapestoJpeg* jpeg) {
+  if (setjmp(jpeg->err.jump)) {
+    /* Only its memory manager can fail here. */
+    jpeg_destroy_decompress(&jpeg->cinfo);
+    return 0;
+  }
+  jpeg_create_decompress(&jpeg->cinfo);
+  return 1;
+}
+
+TapestoJpeg* tapesto_jpeg_create(void) {
+  TapestoJpeg* jpeg = (TapestoJpeg*)calloc(1, sizeof(TapestoJpeg));
+  if (jpeg == NULL) return NULL;
+  jpeg->cinfo.err = jpeg_std_error(&jpeg->err.pub);
+  jpeg->err.pub.error_exit = error_exit;
+  jpeg->err.pub.emit_message = emit_message;
+  jpeg->err.pub.output_message = output_message;
+  if (!create_decompress(jpeg)) {
+    free(jpeg);
+    return NULL;
+  }
+  return jpeg;
+}
+
+void tapesto_jpeg_destroy(TapestoJpeg* jpeg) {
+  if (jpeg == NULL) return;
+  jpeg_destroy_decompress(&jpeg->cinfo);
+  free(jpeg);
+}
+
+TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
+                                     unsigned long size, int quantize_colour,
+                                     TapestoJpegImage* image) {
+  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
+  int i;
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+
+  /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
+  jpeg_mem_src(cinfo, data, size);
+  jpeg_read_header(cinfo, TRUE);
+
+  cinfo->scale_num = 1;
+  cinfo->scale_denom = 1;
+  cinfo->dct_method = JDCT_FLOAT;
+  cinfo->do_fancy_upsampling = TRUE;
+  cinfo->do_block_smoothing = TRUE;
+  cinfo->buffered_image = FALSE;
+  cinfo->dither_mode = JDITHER_FS;
+  cinfo->two_pass_quantize = TRUE;
+  switch (cinfo->out_color_space) {
+    case JCS_GRAYSCALE:
+      cinfo->quantize_colors = TRUE;
+      break;
+    case JCS_RGB:
+      cinfo->quantize_colors = quantize_colour ? TRUE : FALSE;
+      break;
+    case JCS_CMYK:
+      /* Both CMYK and YCCK files come out as CMYK. libjpeg's quantizers only serve
+         one or three components, so these stay 24-bit at any display depth. */
+      cinfo->quantize_colors = FALSE;
+      jpeg->cmyk = 1;
+      jpeg->cmyk_inverted = cinfo->saw_Adobe_marker ? 1 : 0;
+      break;
+    default:
+      ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+  }
+  if (cinfo->quantize_colors) cinfo->desired_number_of_colors = 236;
+
+  jpeg_start_decompress(cinfo);
+
+  if (jpeg->cmyk)
+    jpeg->cmyk_row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
+                                                 cinfo->output_width * 4, 1)[0];
+
+  memset(image, 0, sizeof(*image));
+  image->width = cinfo->output_width;
+  image->height = cinfo->output_height;
+  if (cinfo->quantize_colors) {
+    image->bits_per_pixel = 8;
+    image->colours = cinfo->actual_number_of_colors;
+    for (i = 0; i < image->colours && i < 256; ++i) {
+      int grey = cinfo->out_color_components == 1;
+      image->colour_map[i][0] = cinfo->colormap[0][i];
+      image->colour_map[i][1] = cinfo->colormap[grey ? 0 : 1][i];
+      image->colour_map[i][2] = cinfo->colormap[grey ? 0 : 2][i];
+    }
+  } else {
+    image->bits_per_pixel = 24;
+  }
+  return result_of(jpeg, 0);
+}
+
+static void rgb_to_bgr(unsigned char* row, JDIMENSION width) {
+  JDIMENSION x;
+  for (x = 0; x < width; ++x, row += 3) {
+    unsigned char red = row[0];
+    row[0] = row[2];
+    row[2] = red;
+  }
+}
+
+static void cmyk_to_bgr(unsigned char* out, const unsigned char* in, JDIMENSION width,
+                        int inverted) {
+  JDIMENSION x;
+  unsigned flip = inverted ? 0 : 255;
+  for (x = 0; x < width; ++x, in += 4, out += 3) {
+    unsigned c = in[0] ^ flip, m = in[1] ^ flip, y = in[2] ^ flip, k = in[3] ^ flip;
+    out[0] = (unsigned char)((y * k + 127) / 255);
+    out[1] = (unsigned char)((m * k + 127) / 255);
+    out[2] = (unsigned char)((c * k + 127) / 255);
+  }
+}
+
+TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row,
+                                    ptrdiff_t stride, size_t row_size) {
+  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
+  size_t pixels_size;
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+
+  pixels_size = (size_t)cinfo->output_width * (cinfo->quantize_colors ? 1 : 3);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    unsigned char* row = top_row + (ptrdiff_t)cinfo->output_scanline * stride;
+    JSAMPROW into = jpeg->cmyk ? jpeg->cmyk_row : row;
+    /* A memory source never suspends, so each call gives its one row. */
+    if (jpeg_read_scanlines(cinfo, &into, 1) != 1) ERREXIT(cinfo, JERR_INPUT_EOF);
+    if (jpeg->cmyk)
+      cmyk_to_bgr(row, jpeg->cmyk_row, cinfo->output_width, jpeg->cmyk_inverted);
+    else if (!cinfo->quantize_colors)
+      rgb_to_bgr(row, cinfo->output_width);
+    memset(row + pixels_size, 0, row_size - pixels_size);
+  }
+  jpeg_finish_decompress(cinfo);
+  return result_of(jpeg, 0);
+}

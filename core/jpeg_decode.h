@@ -1,0 +1,52 @@
+/* Decoding with libjpeg behind a plain C interface. libjpeg reports errors by
+   calling back into C; they come back here through setjmp/longjmp as a status, so
+   no exception and no C++ destructor ever meets a longjmp. */
+#pragma once
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct TapestoJpeg TapestoJpeg;
+
+enum TapestoJpegStatus {
+  TAPESTO_JPEG_OK = 0,
+  TAPESTO_JPEG_ERROR = 1,         /* libjpeg's error; msg_code holds its message code */
+  TAPESTO_JPEG_NO_MEMORY = 2      /* libjpeg could not have its working memory */
+};
+
+typedef struct TapestoJpegResult {
+  int status;
+  int msg_code;
+} TapestoJpegResult;
+
+/* The output as it will be written. */
+typedef struct TapestoJpegImage {
+  unsigned width;
+  unsigned height;
+  int bits_per_pixel;             /* 24 (blue, green, red) or 8 (colour index) */
+  int colours;                    /* entries of colour_map when bits_per_pixel is 8 */
+  unsigned char colour_map[256][3]; /* red, green, blue */
+} TapestoJpegImage;
+
+/* NULL when there is no memory for it. */
+TapestoJpeg* tapesto_jpeg_create(void);
+void tapesto_jpeg_destroy(TapestoJpeg* jpeg);
+
+/* Reads the header from data (which must outlive the decoding) and starts the
+   decompression. Colour images are quantized to 8 bits when quantize_colour is
+   set; greyscale images always are. Fills image on success. */
+TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
+                                     unsigned long size, int quantize_colour,
+                                     TapestoJpegImage* image);
+
+/* Decodes every scanline, top first: row r goes to top_row + r * stride, written as
+   blue, green, red (or colour indexes) and zero padding up to row_size bytes. */
+TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row,
+                                    ptrdiff_t stride, size_t row_size);
+
+#ifdef __cplusplus
+}
+#endif

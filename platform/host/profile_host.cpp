@@ -1,0 +1,120 @@
+#include "platform/host/profile_host.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "core/ini_text.h"
+
+namespace tapesto {
+
+namespace {
+
+// The file's text; empty when it does not exist; nothing when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path, struct stat* info) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) return std::nullopt;
+    if (info) info->st_mode = 0;
+    return std::string();
+  }
+  std::optional<std::string> text = std::string();
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    text.reset();
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        text.reset();
+        break;
+      }
+      text->append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  if (info) *info = st;
+  return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Replaces path's contents with text; the old file stays whole until the rename.
+bool ReplaceFile(const std::string& path, const std::string& text, const struct stat& old) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = WriteAll(fd, text);
+  if (ok && old.st_mode != 0) ok = fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string HostProfileFile::ReadString(const std::string& file, const std::string& section,
+                                        const std::string& key, const std::string& fallback) {
+  const auto text = ReadWhole(file, nullptr);
+  if (!text) return fallback;
+  return IniFindValue(*text, section, key).value_or(fallback);
+}
+
+bool HostProfileFile::WriteString(const std::string& file, const std::string& section,
+                                  const std::string& key, const std::string& value) {
+  // A link is followed, so the file it names is replaced and the link stays.
+  std::string target = file;
+  if (char* resolved = realpath(file.c_str(), nullptr)) {
+    target = resolved;
+    free(resolved);
+  }
+  struct stat old {};
+  const auto text = ReadWhole(target, &old);
+  if (!text) return false;  // a file that cannot be read must not be overwritten
+  return ReplaceFile(target, IniSetValue(*text, section, key, value), old);
+}
+
+}  // namespace tapesto

@@ -1,0 +1,109 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "core/errors.h"
+#include "platform/win32/files_win32.h"
+
+namespace tapesto {
+
+namespace {
+
+// Large single transfers can fail on network shares; a few MiB per call cost nothing.
+constexpr DWORD kChunk = 16u << 20;
+
+std::string SystemText(DWORD error) {
+  char text[256] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, text, sizeof text, nullptr);
+  return TrimSystemText(std::string(text, length));
+}
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) return path;
+  return std::string(full, length);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+bool Win32Files::Exists(const std::string& path) {
+  // FindFirstFileA takes wildcards; a name with them names no one file.
+  if (path.find_first_of("*?") != std::string::npos) return false;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void Win32Files::Delete(const std::string& path) { DeleteFileA(path.c_str()); }
+
+std::vector<unsigned char> Win32Files::ReadWhole(const std::string& path) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    DWORD error = GetLastError();
+    throw FileOpenFailed(FullPath(path), SystemText(error));
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) throw StreamReadFailed();
+  if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max())
+    throw MemoryStreamOutOfMemory();
+  std::vector<unsigned char> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    throw MemoryStreamOutOfMemory();
+  } catch (const std::length_error&) {
+    throw MemoryStreamOutOfMemory();
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got == 0)
+      throw StreamReadFailed();
+    done += got;
+  }
+  return bytes;
+}
+
+void Win32Files::CreateAndWrite(const std::string& path, const unsigned char* data,
+                                std::size_t size) {
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    DWORD error = GetLastError();
+    throw FileCreateFailed(FullPath(path), SystemText(error));
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kChunk));
+    DWORD put = 0;
+    if (!WriteFile(file.get(), data + done, want, &put, nullptr) || put == 0)
+      throw StreamWriteFailed();
+    done += put;
+  }
+}
+
+}  // namespace tapesto

@@ -1,0 +1,20 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "core/module_dir.h"
+#include "platform/win32/process_win32.h"
+
+namespace tapesto {
+
+std::string Win32Process::ExecutableDir() {
+  char path[261];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  // A path that does not fit comes back cut (and, on old systems, without its zero).
+  const std::string module(path, strnlen(path, n < sizeof path ? n : sizeof path));
+  return FolderOfModulePath(module, [](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
+}
+
+std::string Win32Process::CommandLine() { return GetCommandLineA(); }
+
+}  // namespace tapesto

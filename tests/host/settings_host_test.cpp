@@ -1,0 +1,179 @@
+// The settings file on disk, through the Linux adapters.
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "platform/host/process_host.h"
+#include "platform/host/profile_host.h"
+#include "tests/fakes/fake_process.h"
+
+namespace tapesto {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+EditedSettings SampleEdit() {
+  EditedSettings e;
+  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
+  e.Slots[1] = {"D:\\pictures\\sky.bmp", true, false};
+  e.Slots[2] = {"", false, false};
+  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
+  e.Companion = {"C:\\tools\\clock.exe", "-start"};
+  return e;
+}
+
+const char kSample[] =
+    "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\n"
+    "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+    "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+    "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n"
+    "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n";
+
+class HostSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tapesto-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    process.dir = dir + "/";
+    file = dir + "/tapesto.ini";
+  }
+  void TearDown() override {
+    for (const auto& name : Entries(dir)) {
+      const std::string path = dir + "/" + name;
+      if (rmdir(path.c_str()) != 0) unlink(path.c_str());
+    }
+    rmdir(dir.c_str());
+  }
+
+  std::string dir, file;
+  HostProfileFile profile;
+  FakeProcess process;
+  SettingsStore store{profile, process};
+};
+
+TEST_F(HostSettingsTest, LoadWithoutAFileGivesDefaultsAndCreatesNothing) {
+  store.LoadSettings();
+  EXPECT_EQ(store.settings().Slots[0].StartMinutes, 270);
+  EXPECT_EQ(store.settings().Slots[3].ImagePath, "");
+  EXPECT_EQ(store.SettingsFile(), file);
+  EXPECT_TRUE(Entries(dir).empty());
+}
+
+TEST_F(HostSettingsTest, SaveIntoAnEmptyFolderWritesTheFiveSectionsAndNoTemporaryFile) {
+  store.SaveSettings(SampleEdit());
+  EXPECT_EQ(ReadFile(file), kSample);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"tapesto.ini"});
+  EXPECT_EQ(store.settings().Slots[1].Tile, 1);
+  EXPECT_EQ(store.settings().Companion.File, "C:\\tools\\clock.exe");
+}
+
+TEST_F(HostSettingsTest, SaveKeepsEveryLineItDoesNotWrite) {
+  const std::string before =
+      "; my settings\r\n"
+      "[bmp1]\r\nFILE = old.jpg\r\nSTime=300\r\n\r\n"
+      "[Mine]\nkey = kept as is \n\n"
+      "[Bmp4]\r\n  STime\t=\t-60\r\n; night\r\n\r\n";
+  WriteFile(file, before);
+  store.SaveSettings(SampleEdit());
+  EXPECT_EQ(ReadFile(file),
+            "; my settings\r\n"
+            "[bmp1]\r\nFILE=D:\\pictures\\dawn.jpg\r\nSTime=300\r\nTile=0\r\nStretch=1\r\n\r\n"
+            "[Mine]\nkey = kept as is \n\n"
+            "[Bmp4]\r\n  STime\t=\t-60\r\n; night\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n\r\n"
+            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
+  EXPECT_EQ(store.settings().Slots[0].StartMinutes, 300);
+  EXPECT_EQ(store.settings().Slots[3].StartTime, -1 / 24.0);
+  EXPECT_EQ(store.settings().Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
+}
+
+TEST_F(HostSettingsTest, ValuesReadBackAsTheRulesSay) {
+  EditedSettings e = SampleEdit();
+  e.Slots[0].ImagePath = "C:\\壁紙\\表.jpg   ";
+  e.Slots[1].ImagePath = std::string(3000, 'p');
+  store.SaveSettings(e);
+  EXPECT_EQ(store.settings().Slots[0].ImagePath, "C:\\壁紙\\表.jpg");
+  EXPECT_EQ(store.settings().Slots[1].ImagePath, std::string(2047, 'p'));
+  EXPECT_EQ(store.settings().Slots[2].ImagePath, "");
+}
+
+TEST_F(HostSettingsTest, SaveKeepsTheFilesModeAndFollowsALink) {
+  const std::string real = dir + "/real.ini";
+  WriteFile(real, "[Bmp1]\r\nSTime=1\r\n");
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(symlink("real.ini", file.c_str()), 0);
+  store.SaveSettings(SampleEdit());
+  struct stat st {};
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(real).substr(0, 24), "[Bmp1]\r\nSTime=1\r\nfile=D:");
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"real.ini", "tapesto.ini"}));
+}
+
+TEST_F(HostSettingsTest, ARefusedWriteRaisesTheErrorAndKeepsTheSettings) {
+  // Root may write anywhere, so the refusals are made of paths that cannot be files.
+  WriteFile(file, "[Bmp1]\r\nfile=kept\r\n");
+  store.LoadSettings();
+  unlink(file.c_str());
+  ASSERT_EQ(mkdir(file.c_str(), 0755), 0);  // the settings file is a folder
+  try {
+    store.SaveSettings(SampleEdit());
+    FAIL() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), IniCannotWrite(file).Message());
+  }
+  EXPECT_EQ(store.settings().Slots[0].ImagePath, "kept");
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"tapesto.ini"});
+
+  process.dir = dir + "/gone/";  // the folder does not exist
+  EXPECT_THROW(store.SaveSettings(SampleEdit()), EIniFileException);
+  EXPECT_EQ(store.settings().Slots[0].ImagePath, "kept");
+}
+
+TEST(HostProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
+  HostProcess process;
+  const std::string dir = process.ExecutableDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.front(), '/');
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(access((dir + "tapesto_host_tests").c_str(), X_OK), 0) << dir;
+  const std::string line = process.CommandLine();
+  EXPECT_NE(line.find("tapesto_host_tests"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\0'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tapesto

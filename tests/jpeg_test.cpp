@@ -1,0 +1,259 @@
+#include "core/jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "core/errors.h"
+#include "tests/support/jpeg_fixture.h"
+
+namespace tapesto {
+namespace {
+
+using fixture::JpegColourSpace;
+using fixture::MakeDetailedPixels;
+using fixture::MakeJpeg;
+using fixture::Read16;
+using fixture::Read32;
+
+// Files held in memory; counts the files written.
+class MemoryFiles : public IFiles {
+ public:
+  bool Exists(const std::string& path) override { return files.count(path) != 0; }
+  void Delete(const std::string& path) override { files.erase(path); }
+  std::vector<unsigned char> ReadWhole(const std::string& path) override {
+    auto found = files.find(path);
+    if (found == files.end()) throw FileOpenFailed(path, "missing");
+    return found->second;
+  }
+  void CreateAndWrite(const std::string& path, const unsigned char* data,
+                      std::size_t size) override {
+    ++writes;
+    files[path].assign(data, data + size);
+  }
+
+  std::map<std::string, std::vector<unsigned char>> files;
+  int writes = 0;
+};
+
+std::vector<unsigned char> Convert(const std::vector<unsigned char>& jpeg, int depth) {
+  MemoryFiles files;
+  files.files["in.jpg"] = jpeg;
+  JpegConverter(files, depth).ConvertJpeg("in.jpg", "out.bmp");
+  EXPECT_EQ(files.writes, 1);
+  return files.files.at("out.bmp");
+}
+
+// The message of the error the conversion raises; nothing may have been written.
+template <typename Error>
+std::string FailureOf(const std::vector<unsigned char>& jpeg, int depth = 32) {
+  MemoryFiles files;
+  files.files["in.jpg"] = jpeg;
+  std::string message = "(no error)";
+  try {
+    JpegConverter(files, depth).ConvertJpeg("in.jpg", "out.bmp");
+  } catch (const Error& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_FALSE(files.Exists("out.bmp"));
+  return message;
+}
+
+std::vector<unsigned char> Repeat(std::vector<unsigned char> pixel, int count) {
+  std::vector<unsigned char> pixels;
+  for (int i = 0; i < count; ++i) pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+  return pixels;
+}
+
+TEST(ConvertJpeg, ColourImageOnADeepDisplayIsA24BitFileWithTheBottomRowFirst) {
+  // Top row white, bottom row black: brightness survives chroma subsampling.
+  std::vector<unsigned char> pixels = Repeat({255, 255, 255}, 3);
+  std::vector<unsigned char> black = Repeat({0, 0, 0}, 3);
+  pixels.insert(pixels.end(), black.begin(), black.end());
+  const auto bmp = Convert(MakeJpeg(3, 2, pixels, 3, false, 100), 32);
+
+  ASSERT_EQ(bmp.size(), 78u);
+  struct Field {
+    std::size_t offset;
+    int size;
+    std::uint32_t value;
+  } fields[] = {{0, 2, 0x4D42}, {2, 4, 78}, {6, 2, 0},  {8, 2, 0},   {10, 4, 54},
+                {14, 4, 40},    {18, 4, 3},  {22, 4, 2}, {26, 2, 1},  {28, 2, 24},
+                {30, 4, 0},     {34, 4, 24}, {38, 4, 0}, {42, 4, 0},  {46, 4, 0},
+                {50, 4, 0}};
+  for (const auto& f : fields)
+    EXPECT_EQ(f.size == 2 ? Read16(bmp, f.offset) : Read32(bmp, f.offset), f.value)
+        << "offset " << f.offset;
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_LE(bmp[54 + i], 8) << "bottom row first, byte " << i;
+    EXPECT_GE(bmp[66 + i], 247) << "top row last, byte " << i;
+  }
+  for (std::size_t pad : {63, 64, 65, 75, 76, 77}) EXPECT_EQ(bmp[pad], 0) << pad;
+}
+
+TEST(ConvertJpeg, DisplayDepthDecidesTheFormOfColourImages) {
+  const auto jpeg = MakeJpeg(4, 4, MakeDetailedPixels(4, 4, 3), 3);
+  // 0: no depth known, which counts as more than 8 bits per pixel.
+  struct Case {
+    int depth;
+    int bits;
+  } cases[] = {{1, 8}, {4, 8}, {8, 8}, {9, 24}, {16, 24}, {24, 24}, {32, 24}, {0, 24}};
+  for (const auto& c : cases) EXPECT_EQ(Read16(Convert(jpeg, c.depth), 28), c.bits) << c.depth;
+}
+
+TEST(ConvertJpeg, GreyImageIsAn8BitFileWith236EvenlySpacedGreyLevelsAtAnyDepth) {
+  const auto jpeg = MakeJpeg(5, 2, MakeDetailedPixels(5, 2, 1), 1);
+  for (int depth : {8, 32}) {
+    const auto bmp = Convert(jpeg, depth);
+    ASSERT_EQ(bmp.size(), 1094u);
+    EXPECT_EQ(Read32(bmp, 2), 1094u);
+    EXPECT_EQ(Read32(bmp, 10), 1078u);
+    EXPECT_EQ(Read16(bmp, 28), 8);
+    EXPECT_EQ(Read32(bmp, 34), 16u);
+    EXPECT_EQ(Read32(bmp, 46), 256u);
+    const int first[] = {0, 1, 2, 3, 4, 5, 7};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(bmp[54 + 4 * i], first[i]) << i;
+    for (int i = 0; i < 256; ++i) {
+      const int level = i < 236 ? (255 * i + 117) / 235 : 0;
+      const unsigned char expected[4] = {static_cast<unsigned char>(level),
+                                         static_cast<unsigned char>(level),
+                                         static_cast<unsigned char>(level), 0};
+      ASSERT_EQ(0, std::memcmp(&bmp[54 + 4 * i], expected, 4)) << "entry " << i;
+    }
+    EXPECT_EQ(bmp[54 + 4 * 235], 255);
+    for (int y = 0; y < 2; ++y)
+      for (int pad = 5; pad < 8; ++pad) EXPECT_EQ(bmp[1078 + 8 * y + pad], 0);
+  }
+}
+
+TEST(ConvertJpeg, RowsHoldAPlainDecodeBottomUpInBlueGreenRedOrColourIndexes) {
+  struct Case {
+    const char* name;
+    int components;
+    bool progressive;
+    int depth;
+  } cases[] = {{"colour 24-bit", 3, false, 24},
+               {"colour progressive", 3, true, 24},
+               {"colour 8-bit", 3, false, 8},
+               {"grey", 1, false, 24}};
+  const int width = 37, height = 23;  // rows need padding; several MCU rows
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto jpeg = MakeJpeg(width, height, MakeDetailedPixels(width, height, c.components),
+                               c.components, c.progressive);
+    const bool quantized = c.components == 1 || c.depth <= 8;
+    const auto ref = fixture::DecodeReference(jpeg, quantized);
+    const auto bmp = Convert(jpeg, c.depth);
+
+    const std::size_t bytesPerPixel = quantized ? 1 : 3;
+    const std::size_t rowSize = (width * bytesPerPixel + 3) / 4 * 4;
+    const std::size_t offset = quantized ? 1078 : 54;
+    ASSERT_EQ(bmp.size(), offset + rowSize * height);
+    for (int y = 0; y < height; ++y) {
+      const unsigned char* row = &bmp[offset + (height - 1 - y) * rowSize];
+      const unsigned char* expected = &ref.rows[static_cast<std::size_t>(y) * width * ref.components];
+      for (int x = 0; x < width; ++x) {
+        if (quantized) {
+          ASSERT_EQ(row[x], expected[x]) << x << "," << y;
+        } else {
+          const unsigned char* p = expected + 3 * x;
+          ASSERT_EQ(row[3 * x + 0], p[2]) << x << "," << y;
+          ASSERT_EQ(row[3 * x + 1], p[1]) << x << "," << y;
+          ASSERT_EQ(row[3 * x + 2], p[0]) << x << "," << y;
+        }
+      }
+      for (std::size_t pad = width * bytesPerPixel; pad < rowSize; ++pad) ASSERT_EQ(row[pad], 0);
+    }
+    if (quantized) {
+      ASSERT_LE(ref.colours.size(), 236u);
+      for (std::size_t i = 0; i < ref.colours.size(); ++i) {
+        EXPECT_EQ(bmp[54 + 4 * i + 0], ref.colours[i][2]) << i;
+        EXPECT_EQ(bmp[54 + 4 * i + 1], ref.colours[i][1]) << i;
+        EXPECT_EQ(bmp[54 + 4 * i + 2], ref.colours[i][0]) << i;
+      }
+    }
+  }
+}
+
+TEST(ConvertJpeg, ProgressiveFileConvertsLikeItsBaselineTwin) {
+  const auto pixels = MakeDetailedPixels(40, 24, 3);
+  const auto baseline = MakeJpeg(40, 24, pixels, 3, false);
+  const auto progressive = MakeJpeg(40, 24, pixels, 3, true);
+  ASSERT_NE(baseline, progressive);
+  for (int depth : {8, 24}) EXPECT_EQ(Convert(progressive, depth), Convert(baseline, depth)) << depth;
+}
+
+TEST(ConvertJpeg, FourComponentFilesBecome24BitColourAtAnyDepth) {
+  const int c = 40, m = 120, y = 200, k = 180;  // as stored in the file
+  struct Case {
+    const char* name;
+    JpegColourSpace space;
+    bool inverted;  // Adobe's files store 255 - ink
+  } cases[] = {{"Adobe CMYK", JpegColourSpace::Default, true},
+               {"plain CMYK", JpegColourSpace::CmykPlain, false},
+               {"YCCK", JpegColourSpace::Ycck, true}};
+  auto ink = [](int stored, bool inverted) { return inverted ? stored : 255 - stored; };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    const auto jpeg = MakeJpeg(16, 16, Repeat({c, m, y, k}, 256), 4, false, 100, cs.space);
+    const int kk = ink(k, cs.inverted);
+    const int red = ink(c, cs.inverted) * kk / 255, green = ink(m, cs.inverted) * kk / 255,
+              blue = ink(y, cs.inverted) * kk / 255;
+    for (int depth : {8, 32}) {
+      const auto bmp = Convert(jpeg, depth);
+      ASSERT_EQ(Read16(bmp, 28), 24);
+      ASSERT_EQ(bmp.size(), 54u + 48 * 16);
+      for (std::size_t i = 54; i < bmp.size(); i += 3) {
+        ASSERT_NEAR(bmp[i + 0], blue, 3) << i;
+        ASSERT_NEAR(bmp[i + 1], green, 3) << i;
+        ASSERT_NEAR(bmp[i + 2], red, 3) << i;
+      }
+    }
+  }
+}
+
+TEST(ConvertJpeg, DecoderErrorsRaiseTheJpegErrorWithLibjpegsCodeAndWriteNothing) {
+  const auto bitmap = Convert(MakeJpeg(3, 2, Repeat({9, 9, 9}, 6), 3), 32);
+  const std::vector<unsigned char> startOnly = {0xFF, 0xD8};
+  const auto twoComponents =
+      MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 2), 2, false, 90, JpegColourSpace::Unknown);
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> source;
+    int code;
+  } cases[] = {{"a bitmap named .jpg", bitmap, 53},
+               {"an empty file", {}, 42},
+               {"no image after the start marker", startOnly, JERR_NO_IMAGE},
+               {"two components", twoComponents, JERR_CONVERSION_NOTIMPL}};
+  ASSERT_EQ(JERR_NO_SOI, 53);
+  ASSERT_EQ(JERR_INPUT_EMPTY, 42);
+  for (const auto& c : cases)
+    EXPECT_EQ(FailureOf<EJPEG>(c.source), JpegError(c.code).Message()) << c.name;
+  EXPECT_EQ(FailureOf<EJPEG>(bitmap), "JPEG エラー #53");
+}
+
+TEST(ConvertJpeg, FileCutShortIsDecodedOnWithoutAWord) {
+  auto jpeg = MakeJpeg(64, 48, MakeDetailedPixels(64, 48, 3), 3);
+  jpeg.resize(jpeg.size() / 2);
+  for (int depth : {8, 24}) {
+    const auto bmp = Convert(jpeg, depth);
+    EXPECT_EQ(bmp.size(), Read32(bmp, 2));
+    EXPECT_EQ(Read32(bmp, 22), 48u);
+  }
+}
+
+TEST(ConvertJpeg, BitmapTooLargeForTheFileFormatIsRefusedBeforeDecoding) {
+  // 65500 x 65500 at 24 bits is about 12 GiB: more than the 32-bit size fields hold.
+  auto jpeg = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3);
+  fixture::SetJpegFrameSize(jpeg, 65500, 65500);
+  EXPECT_EQ(FailureOf<EOutOfResources>(jpeg, 32), OutOfResources("").Message());
+}
+
+}  // namespace
+}  // namespace tapesto

@@ -1,0 +1,154 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
+
+namespace tapesto {
+namespace {
+
+const std::string kDir = "C:\\tapesto\\";
+const std::string kFile = "C:\\tapesto\\tapesto.ini";
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  FakeProfile profile;
+  FakeProcess process{kDir};
+  SettingsStore store{profile, process};
+
+  Settings LoadFrom(const std::string& text) {
+    profile.files[kFile] = text;
+    store.LoadSettings();
+    return store.settings();
+  }
+};
+
+EditedSettings SampleEdit() {
+  EditedSettings e;
+  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
+  e.Slots[1] = {"D:\\pictures\\sky.bmp", true, false};
+  e.Slots[2] = {"", false, false};
+  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
+  e.Companion = {"C:\\tools\\clock.exe", "-start"};
+  return e;
+}
+
+TEST_F(SettingsStoreTest, WithoutAFileEveryValueIsItsDefaultAndNoFileIsMade) {
+  store.LoadSettings();
+  const Settings& s = store.settings();
+  const double starts[] = {0.1875, 0.3125, 960 / 1440.0, 1140 / 1440.0};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(s.Slots[i].ImagePath, "");
+    EXPECT_EQ(s.Slots[i].Tile, 0);
+    EXPECT_FALSE(s.Slots[i].Stretch);
+    EXPECT_EQ(s.Slots[i].StartTime, starts[i]);
+    EXPECT_EQ(s.Slots[i].StartMinutes, kDefaultStartMinutes[i]);
+  }
+  EXPECT_EQ(s.Companion, CompanionProgram{});
+  EXPECT_TRUE(profile.files.empty());
+  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_EQ(store.ProgramDir(), kDir);
+  EXPECT_EQ(store.SettingsFile(), kFile);
+}
+
+TEST_F(SettingsStoreTest, ReadsEveryKeyOfEverySection) {
+  const Settings s = LoadFrom(
+      "[Bmp1]\r\nfile=a.jpg\r\nTile=1\r\nStretch=0\r\nSTime=300\r\n"
+      "[bmp2]\r\nFILE=b.bmp\r\nTile=2\r\nStretch=2\r\n"
+      "[Bmp3]\r\nfile=c.jpg  \r\nTile=0x1\r\nStretch=-1\r\nSTime=-60\r\n"
+      "[Bmp4]\r\nfile=\r\nTile=yes\r\nStretch=true\r\nSTime=1500\r\n"
+      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start now\r\n");
+  EXPECT_EQ(s.Slots[0].ImagePath, "a.jpg");
+  EXPECT_EQ(s.Slots[0].Tile, 1);
+  EXPECT_FALSE(s.Slots[0].Stretch);
+  EXPECT_EQ(s.Slots[0].StartTime, 300 / 1440.0);
+  EXPECT_EQ(s.Slots[1].ImagePath, "b.bmp");
+  EXPECT_EQ(s.Slots[1].Tile, 2);  // not tiled, but kept as read
+  EXPECT_TRUE(s.Slots[1].Stretch);
+  EXPECT_EQ(s.Slots[1].StartMinutes, 450);
+  EXPECT_EQ(s.Slots[2].ImagePath, "c.jpg");
+  EXPECT_EQ(s.Slots[2].Tile, 1);
+  EXPECT_TRUE(s.Slots[2].Stretch);
+  EXPECT_EQ(s.Slots[2].StartTime, -1 / 24.0);
+  EXPECT_EQ(s.Slots[3].ImagePath, "");
+  EXPECT_EQ(s.Slots[3].Tile, 0);
+  EXPECT_FALSE(s.Slots[3].Stretch);
+  EXPECT_EQ(s.Slots[3].StartMinutes, 1500);
+  EXPECT_GT(s.Slots[3].StartTime, 1.0);
+  EXPECT_EQ(s.Companion, (CompanionProgram{"C:\\tools\\clock.exe", "-start now"}));
+}
+
+TEST_F(SettingsStoreTest, InvalidStartTimesGiveTheSlotsDefaults) {
+  const Settings s = LoadFrom(
+      "[Bmp1]\r\nSTime=abc\r\n[Bmp2]\r\nSTime=\r\n[Bmp3]\r\nSTime=2147483648\r\n[Bmp4]\r\nSTime=4:30\r\n");
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(s.Slots[i].StartMinutes, kDefaultStartMinutes[i]) << i;
+}
+
+TEST_F(SettingsStoreTest, ALoadKeepsNothingOfTheSettingsBefore) {
+  LoadFrom("[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=1\r\nSTime=1\r\n[Exec]\r\nFile=x\r\nOption=y\r\n");
+  Settings defaults;
+  for (size_t i = 0; i < 4; ++i) defaults.Slots[i].SetStart(kDefaultStartMinutes[i]);
+  EXPECT_EQ(LoadFrom(""), defaults);
+}
+
+TEST_F(SettingsStoreTest, SaveWritesFourteenValuesInOrderThenLoads) {
+  store.SaveSettings(SampleEdit());
+  using W = FakeProfile::Write;
+  const std::vector<W> expected = {
+      {kFile, "Bmp1", "file", "D:\\pictures\\dawn.jpg"}, {kFile, "Bmp1", "Tile", "0"}, {kFile, "Bmp1", "Stretch", "1"},
+      {kFile, "Bmp2", "file", "D:\\pictures\\sky.bmp"},  {kFile, "Bmp2", "Tile", "1"}, {kFile, "Bmp2", "Stretch", "0"},
+      {kFile, "Bmp3", "file", ""},                       {kFile, "Bmp3", "Tile", "0"}, {kFile, "Bmp3", "Stretch", "0"},
+      {kFile, "Bmp4", "file", "D:\\pictures\\stars.jpg"}, {kFile, "Bmp4", "Tile", "0"}, {kFile, "Bmp4", "Stretch", "1"},
+      {kFile, "Exec", "File", "C:\\tools\\clock.exe"},   {kFile, "Exec", "Option", "-start"},
+  };
+  EXPECT_EQ(profile.writes, expected);
+  EXPECT_EQ(profile.files[kFile],
+            "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\n"
+            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n"
+            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
+  const Settings& s = store.settings();
+  EXPECT_EQ(s.Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
+  EXPECT_TRUE(s.Slots[0].Stretch);
+  EXPECT_EQ(s.Slots[1].Tile, 1);
+  EXPECT_EQ(s.Slots[3].StartMinutes, 1140);
+  EXPECT_EQ(s.Companion.Option, "-start");
+}
+
+TEST_F(SettingsStoreTest, SaveKeepsHandEditedStartTimesAndReadsThemIn) {
+  profile.files[kFile] = "[Bmp3]\r\nfile=old\r\nTile=2\r\nSTime=1000\r\n";
+  store.SaveSettings(SampleEdit());
+  EXPECT_NE(profile.files[kFile].find("[Bmp3]\r\nfile=\r\nTile=0\r\nSTime=1000\r\nStretch=0\r\n"), std::string::npos);
+  EXPECT_EQ(store.settings().Slots[2].StartMinutes, 1000);
+  EXPECT_EQ(store.settings().Slots[2].Tile, 0);
+}
+
+TEST_F(SettingsStoreTest, ARefusedWriteStopsTheSaveAndKeepsTheSettings) {
+  LoadFrom("[Bmp1]\r\nfile=before\r\n");
+  const Settings before = store.settings();
+  profile.refuseWrite = 3;
+  try {
+    store.SaveSettings(SampleEdit());
+    FAIL() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), IniCannotWrite(kFile).Message());
+  }
+  EXPECT_EQ(profile.writes.size(), 3u);
+  EXPECT_EQ(profile.files[kFile], "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\n");
+  EXPECT_EQ(store.settings(), before);
+}
+
+TEST_F(SettingsStoreTest, TheFolderIsAskedAfreshAtEveryLoadAndSave) {
+  store.LoadSettings();
+  process.dir = "D:\\moved\\";
+  store.SaveSettings(SampleEdit());
+  EXPECT_EQ(profile.writes.front().file, "D:\\moved\\tapesto.ini");
+  EXPECT_EQ(store.ProgramDir(), "D:\\moved\\");
+  EXPECT_EQ(store.settings().Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
+}
+
+}  // namespace
+}  // namespace tapesto

@@ -1,0 +1,152 @@
+// The Windows profile functions and the program's own INI logic, side by side on the
+// same files: the same values, and the same bytes wherever the file rules fix them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/ini_text.h"
+#include "core/settings.h"
+#include "platform/win32/profile_win32.h"
+#include "tests/fakes/fake_process.h"
+
+namespace tapesto {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The program's own reader and writer, over plain streams.
+class OwnProfileFile : public IProfileFile {
+ public:
+  std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& fallback) override {
+    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return fallback;
+    return IniFindValue(ReadFile(file), section, key).value_or(fallback);
+  }
+  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+    WriteFile(file, IniSetValue(ReadFile(file), section, key, value));
+    return true;
+  }
+};
+
+class ProfileDifferentialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    root = std::string(temp) + "tapesto-profile-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(root.c_str(), nullptr);
+    CreateDirectoryA((root + "win\\").c_str(), nullptr);
+    CreateDirectoryA((root + "own\\").c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const char* sub : {"win\\", "own\\"}) {
+      DeleteFileA((root + sub + "tapesto.ini").c_str());
+      RemoveDirectoryA((root + sub).c_str());
+    }
+    RemoveDirectoryA(root.c_str());
+  }
+
+  std::string root;
+  Win32ProfileFile windows;
+  OwnProfileFile own;
+};
+
+EditedSettings SampleEdit() {
+  EditedSettings e;
+  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
+  e.Slots[1] = {"C:\\壁紙\\表示.bmp", true, false};
+  e.Slots[2] = {"", false, false};
+  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
+  e.Companion = {"C:\\tools\\clock.exe", "-start \"now\""};
+  return e;
+}
+
+struct Fixture {
+  const char* what;
+  std::string text;  // nothing written yet: no file
+  bool exists = true;
+  bool bytesFixed = true;  // no blank lines or padding, which Windows' writer may tidy
+  std::string padding = "";  // appended to an edited path
+};
+
+const Fixture kFixtures[] = {
+    {"no file", "", false},
+    {"empty file", ""},
+    {"written by the program", "[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=0\r\n[Exec]\r\nFile=x\r\nOption=\r\n"},
+    {"hand edited start times, comments and other sections",
+     "; mine\r\n[bmp2]\r\nSTime=300\r\nFILE=old\r\n[Other]\r\nk=v\r\n[Bmp4]\r\nSTime=-60\r\n; end\r\n"},
+    {"odd integers", "[Bmp1]\r\nTile=0x1\r\nStretch=2\r\nSTime=$10E\r\n[Bmp2]\r\nTile=yes\r\nSTime=99999999999\r\n"},
+    {"quotes and duplicates",
+     "[Bmp1]\r\nfile=\"q.jpg\"\r\nfile=second\r\n[Exec]\r\nOption='-a b'\r\n[Bmp1]\r\nSTime=1\r\n"},
+    {"no last line end", "[Bmp3]\r\nfile=c.jpg"},
+    {"LF lines and blanks", "[Bmp1]\n  file = a b.jpg  \n\tTile\t=\t1\n\n[Bmp2]\nSTime = 500\n\n", true, false},
+    {"long value", "[Bmp1]\r\nfile=" + std::string(2100, 'v') + "\r\n"},
+    {"path ending in blanks", "", false, false, "  \t "},
+};
+
+TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
+  for (const auto& f : kFixtures) {
+    SCOPED_TRACE(f.what);
+    const std::string winDir = root + "win\\", ownDir = root + "own\\";
+    DeleteFileA((winDir + "tapesto.ini").c_str());
+    DeleteFileA((ownDir + "tapesto.ini").c_str());
+    if (f.exists) {
+      WriteFile(winDir + "tapesto.ini", f.text);
+      WriteFile(ownDir + "tapesto.ini", f.text);
+    }
+    FakeProcess winProcess(winDir), ownProcess(ownDir);
+    SettingsStore winStore(windows, winProcess), ownStore(own, ownProcess);
+
+    winStore.LoadSettings();
+    ownStore.LoadSettings();
+    EXPECT_EQ(winStore.settings(), ownStore.settings());
+
+    EditedSettings edit = SampleEdit();
+    edit.Slots[3].ImagePath += f.padding;
+    winStore.SaveSettings(edit);
+    ownStore.SaveSettings(edit);
+    EXPECT_EQ(winStore.settings(), ownStore.settings());
+    const std::string winText = ReadFile(winDir + "tapesto.ini");
+    const std::string ownText = ReadFile(ownDir + "tapesto.ini");
+    if (f.bytesFixed) {
+      EXPECT_EQ(winText, ownText);
+    }
+
+    // Each side reads what the other wrote.
+    for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4", "Exec", "Other"}) {
+      for (const char* key : {"file", "Tile", "Stretch", "STime", "File", "Option", "k"}) {
+        EXPECT_EQ(windows.ReadString(ownDir + "tapesto.ini", section, key, "<none>"),
+                  own.ReadString(winDir + "tapesto.ini", section, key, "<none>"))
+            << section << ' ' << key;
+      }
+    }
+  }
+}
+
+TEST_F(ProfileDifferentialTest, ARefusedWriteRaisesTheError) {
+  FakeProcess process(root + "missing\\");
+  SettingsStore store(windows, process);
+  try {
+    store.SaveSettings(SampleEdit());
+    FAIL() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), IniCannotWrite(root + "missing\\tapesto.ini").Message());
+  }
+}
+
+}  // namespace
+}  // namespace tapesto
