@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <utility>
 
 #include "core/errors.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
 #include "tests/support/sample_jpeg.h"
 
 namespace tapesto {
@@ -19,22 +19,6 @@ using Log = CallLog;
 const std::string kDir = "C:\\tapesto\\";
 const std::string kWork = kDir + "tapesto.bmp";
 const std::string kCompanion = "C:\\tools\\notify.exe";
-
-// A settings file that holds only what the test puts in it.
-class MapProfile : public IProfileFile {
- public:
-  std::string ReadString(const std::string&, const std::string& section, const std::string& key,
-                         const std::string& fallback) override {
-    auto found = values.find({section, key});
-    return found == values.end() ? fallback : found->second;
-  }
-  bool WriteString(const std::string&, const std::string& section, const std::string& key,
-                   const std::string& value) override {
-    values[{section, key}] = value;
-    return true;
-  }
-  std::map<std::pair<std::string, std::string>, std::string> values;
-};
 
 std::string Exists(const std::string& path) { return "Exists " + Quoted(path); }
 std::string Delete(const std::string& path) { return "Delete " + Quoted(path); }
@@ -74,8 +58,8 @@ class WallpaperChangerTest : public ::testing::Test {
   }
 
   void UseCompanion(const std::string& file, const std::string& option) {
-    profile.values[{"Exec", "File"}] = file;
-    profile.values[{"Exec", "Option"}] = option;
+    profile.files[kDir + "tapesto.ini"] =
+        "[Exec]\r\nFile=" + file + "\r\nOption=" + option + "\r\n";
     store.LoadSettings();
   }
 
@@ -84,7 +68,7 @@ class WallpaperChangerTest : public ::testing::Test {
   FakeDesktopKey key{log};
   FakeDesktop desktop{log};
   FakeShell shell{log};
-  MapProfile profile;
+  FakeProfile profile;
   FakeProcess process{kDir};
   SettingsStore store{profile, process};
   JpegConverter jpeg{files, 32};

@@ -14,7 +14,9 @@
 #include "core/wallpaper.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/files_win32.h"
+#include "platform/win32/profile_win32.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/support/jpeg_fixture.h"
 #include "tests/support/sample_jpeg.h"
 
 namespace tapesto {
@@ -23,22 +25,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 const char kDesktopKey[] = "Control Panel\\desktop";
-
-// A settings file that holds only what the test puts in it.
-class MapProfile : public IProfileFile {
- public:
-  std::string ReadString(const std::string&, const std::string& section, const std::string& key,
-                         const std::string& fallback) override {
-    auto found = values.find({section, key});
-    return found == values.end() ? fallback : found->second;
-  }
-  bool WriteString(const std::string&, const std::string& section, const std::string& key,
-                   const std::string& value) override {
-    values[{section, key}] = value;
-    return true;
-  }
-  std::map<std::pair<std::string, std::string>, std::string> values;
-};
 
 // A desktop value as the registry holds it; data with its zero byte.
 struct RegValue {
@@ -111,10 +97,6 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   ASSERT_EQ(written, bytes.size()) << path;
 }
 
-uint32_t U32(const Bytes& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
 // The sample JPEG's pixels as a 24-bit bitmap file.
 Bytes SampleBitmap() {
   const Bytes& rows = SampleJpegBitmapRows();
@@ -182,8 +164,8 @@ class WallpaperWin32Test : public ::testing::Test {
   }
 
   void UseCompanion(const std::string& file, const std::string& option) {
-    profile_.values[{"Exec", "File"}] = file;
-    profile_.values[{"Exec", "Option"}] = option;
+    ASSERT_TRUE(profile_.WriteString(store_.SettingsFile(), "Exec", "File", file));
+    ASSERT_TRUE(profile_.WriteString(store_.SettingsFile(), "Exec", "Option", option));
     store_.LoadSettings();
   }
 
@@ -202,7 +184,7 @@ class WallpaperWin32Test : public ::testing::Test {
   Win32DesktopKey key_;
   Win32Desktop desktop_;
   Win32Shell shell_;
-  MapProfile profile_;
+  Win32ProfileFile profile_;
   FakeProcess process_;
   SettingsStore store_{profile_, process_};
   JpegConverter jpeg_{files_, 24};
@@ -238,9 +220,9 @@ TEST_F(WallpaperWin32Test, ConvertsAJpegIntoTheWorkBitmapAndAppliesThat) {
   ASSERT_EQ(bitmap.size(), 54 + SampleJpegBitmapRows().size());
   EXPECT_EQ(bitmap[0], 'B');
   EXPECT_EQ(bitmap[1], 'M');
-  EXPECT_EQ(U32(bitmap, 10), 54u);
-  EXPECT_EQ(U32(bitmap, 18), static_cast<uint32_t>(kSampleJpegWidth));
-  EXPECT_EQ(U32(bitmap, 22), static_cast<uint32_t>(kSampleJpegHeight));
+  EXPECT_EQ(fixture::Read32(bitmap, 10), 54u);
+  EXPECT_EQ(fixture::Read32(bitmap, 18), static_cast<uint32_t>(kSampleJpegWidth));
+  EXPECT_EQ(fixture::Read32(bitmap, 22), static_cast<uint32_t>(kSampleJpegHeight));
   EXPECT_EQ(bitmap[28], 24);
   EXPECT_EQ(Bytes(bitmap.begin() + 54, bitmap.end()), SampleJpegBitmapRows());
 }
