@@ -21,6 +21,8 @@ set(TAPESTO_JPEG_INSTALL ${TAPESTO_JPEG_PREFIX}/install)
 set(TAPESTO_JPEG_LIBRARY ${TAPESTO_JPEG_INSTALL}/lib/libjpeg.a)
 
 find_program(TAPESTO_NASM nasm REQUIRED)
+# Its own build does not share the outer build's job limit; these machines are shared.
+set(TAPESTO_JPEG_JOBS 2 CACHE STRING "Parallel jobs for building libjpeg-turbo")
 
 ExternalProject_Add(libjpeg_turbo
   SOURCE_DIR ${TAPESTO_JPEG_SOURCE}
@@ -38,6 +40,7 @@ ExternalProject_Add(libjpeg_turbo
     -DREQUIRE_SIMD=ON
     -DWITH_TURBOJPEG=OFF
     -DWITH_JAVA=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${TAPESTO_JPEG_JOBS}
   BUILD_BYPRODUCTS ${TAPESTO_JPEG_LIBRARY}
   UPDATE_COMMAND ""
   LOG_CONFIGURE ON

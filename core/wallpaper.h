@@ -11,6 +11,12 @@
 
 namespace tapesto {
 
+// The extension of a path: from the last "." of its final component (after the
+// last "\" or ":") to the end, dot included, ASCII letters upper-cased; empty
+// when the final component has no dot. A "\" that is the second byte of a
+// Shift-JIS character is no separator.
+std::string PathExtension(const std::string& path);
+
 class WallpaperChanger {
  public:
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,

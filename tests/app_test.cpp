@@ -1,8 +1,6 @@
 // The program's start-up sequence, its slot timer and the "-EXIT" argument, run headless.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,60 +9,13 @@
 #include "core/errors.h"
 #include "platform/headless_ui.h"
 #include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
 
 namespace tapesto {
 namespace {
-
-class MapProfile : public IProfileFile {
- public:
-  std::string ReadString(const std::string&, const std::string& section, const std::string& key,
-                         const std::string& fallback) override {
-    auto found = values.find(section + "/" + key);
-    return found == values.end() ? fallback : found->second;
-  }
-  bool WriteString(const std::string&, const std::string& section, const std::string& key,
-                   const std::string& value) override {
-    values[section + "/" + key] = value;
-    return true;
-  }
-  std::map<std::string, std::string> values;
-};
-
-class SetOfFiles : public IFiles {
- public:
-  bool Exists(const std::string& path) override { return paths.count(path) > 0; }
-  void Delete(const std::string& path) override { paths.erase(path); }
-  std::vector<unsigned char> ReadWhole(const std::string& path) override {
-    throw FileOpenFailed(path, "no such file");
-  }
-  void CreateAndWrite(const std::string& path, const unsigned char*, std::size_t) override {
-    paths.insert(path);
-  }
-  std::set<std::string> paths;
-};
-
-class RecordingKey : public IDesktopKey {
- public:
-  bool Open() override { return true; }
-  bool SetString(const std::string& name, const std::string& value) override {
-    if (refuseWrites) return false;
-    writes.push_back(name + "=" + value);
-    return true;
-  }
-  void Close() override {}
-  bool refuseWrites = false;
-  std::vector<std::string> writes;
-};
-
-class RecordingDesktop : public IDesktop, public IShell {
- public:
-  void SetWallpaper(const std::string& path) override { wallpapers.push_back(path); }
-  WindowHandle DesktopWindow() override { return nullptr; }
-  int ColorDepth() override { return 32; }
-  void Open(WindowHandle, const std::string&, const std::string&) override {}
-  std::vector<std::string> wallpapers;
-};
 
 // A window system that can refuse to make windows.
 class RefusingUi : public HeadlessUi {
@@ -87,10 +38,24 @@ class Program : public ::testing::Test {
   void SetSlot(int slot, const std::string& path, const std::string& tile = "0",
                const std::string& stretch = "0") {
     std::string section = "Bmp" + std::to_string(slot);
-    profile.values[section + "/file"] = path;
-    profile.values[section + "/Tile"] = tile;
-    profile.values[section + "/Stretch"] = stretch;
-    files.paths.insert(path);
+    profile.WriteString(process.dir + "tapesto.ini", section, "file", path);
+    profile.WriteString(process.dir + "tapesto.ini", section, "Tile", tile);
+    profile.WriteString(process.dir + "tapesto.ini", section, "Stretch", stretch);
+    files.Add(path);
+  }
+
+  // What the log holds of one kind of call, that kind's word dropped.
+  std::vector<std::string> Calls(const std::string& kind) const {
+    std::vector<std::string> calls;
+    for (const std::string& call : log)
+      if (call.rfind(kind + " ", 0) == 0) calls.push_back(call.substr(kind.size() + 1));
+    return calls;
+  }
+  std::vector<std::string> Wallpapers() const {
+    std::vector<std::string> paths;
+    for (const std::string& quoted : Calls("SetWallpaper"))
+      paths.push_back(quoted.substr(1, quoted.size() - 2));
+    return paths;
   }
 
   // Four images with the default start times 04:30, 07:30, 16:00, 19:00.
@@ -114,14 +79,16 @@ class Program : public ::testing::Test {
   }
 
   FakeClock clock{12, 0};
-  FakeProcess process;
-  MapProfile profile;
-  SetOfFiles files;
-  RecordingKey key;
-  RecordingDesktop desktop;
+  FakeProcess process{"C:\\tapesto\\"};
+  FakeProfile profile;
+  CallLog log;
+  FakeFiles files{log};
+  FakeDesktopKey key{log};
+  FakeDesktop desktop{log};
+  FakeShell shell{log};
   SettingsStore settings{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger wallpaper{files, key, desktop, desktop, jpeg, settings};
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
   ProgramState state{settings};
   RefusingUi ui;
   Application application;
@@ -132,26 +99,26 @@ TEST_F(Program, AppliesThePresentSlotAtStartAndTheNextOneAtTheFirstTickAfterItsS
   FourSlots();
   clock.Set(4, 25);
   Start();
-  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\night.bmp"});
+  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\night.bmp"});
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\night.bmp");
 
   // The ticks count from the timer's creation, not from the clock: 04:30 passes unseen.
   clock.Set(4, 31);
   ui.Elapse(kTick - 1);
-  EXPECT_EQ(desktop.wallpapers.size(), 1u);
+  EXPECT_EQ(Wallpapers().size(), 1u);
   clock.Set(4, 35);
   ui.Elapse(1);
-  EXPECT_EQ(desktop.wallpapers.back(), "C:\\img\\morning.bmp");
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\morning.bmp");
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\morning.bmp");
 
   TickAt(4, 45);
   TickAt(7, 25);
-  EXPECT_EQ(desktop.wallpapers.size(), 2u);
+  EXPECT_EQ(Wallpapers().size(), 2u);
   TickAt(7, 35);
   TickAt(16, 5);
   TickAt(19, 5);
   TickAt(0, 5);  // still night after midnight: nothing new
-  EXPECT_EQ(desktop.wallpapers,
+  EXPECT_EQ(Wallpapers(),
             (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp",
                                       "C:\\img\\noon.bmp", "C:\\img\\evening.bmp",
                                       "C:\\img\\night.bmp"}));
@@ -164,39 +131,39 @@ TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   SetSlot(3, "C:\\IMG\\SAME.BMP", "1", "0");
   clock.Set(7, 25);
   Start();
-  ASSERT_EQ(desktop.wallpapers.size(), 1u);
-  EXPECT_EQ(key.writes, (std::vector<std::string>{"TileWallpaper=0", "WallpaperStyle=0"}));
+  ASSERT_EQ(Wallpapers().size(), 1u);
+  EXPECT_EQ(Calls("RegSet"), (std::vector<std::string>{"TileWallpaper=\"0\"", "WallpaperStyle=\"0\""}));
 
   TickAt(7, 35);  // noon: the same path with other flags applies nothing
-  EXPECT_EQ(desktop.wallpapers.size(), 1u);
-  EXPECT_EQ(key.writes.size(), 2u);
+  EXPECT_EQ(Wallpapers().size(), 1u);
+  EXPECT_EQ(Calls("RegSet").size(), 2u);
   EXPECT_EQ(state.CurrentSelection().Tile, 1);  // selected all the same
 
   TickAt(16, 5);  // a difference in letter case only is another path
-  EXPECT_EQ(desktop.wallpapers,
+  EXPECT_EQ(Wallpapers(),
             (std::vector<std::string>{"C:\\img\\same.bmp", "C:\\IMG\\SAME.BMP"}));
-  EXPECT_EQ(key.writes.back(), "WallpaperStyle=0");
-  EXPECT_EQ(key.writes[2], "TileWallpaper=1");
+  EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"0\"");
+  EXPECT_EQ(Calls("RegSet")[2], "TileWallpaper=\"1\"");
 }
 
 TEST_F(Program, CountsAMissingImageAsApplied) {
   FourSlots();
-  files.paths.erase("C:\\img\\noon.bmp");
+  files.files.erase("C:\\img\\noon.bmp");
   Start();
-  EXPECT_TRUE(desktop.wallpapers.empty());
+  EXPECT_TRUE(Wallpapers().empty());
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
 
-  files.paths.insert("C:\\img\\noon.bmp");  // turns up later: waits for the next change of path
+  files.Add("C:\\img\\noon.bmp");  // turns up later: waits for the next change of path
   TickAt(12, 10);
-  EXPECT_TRUE(desktop.wallpapers.empty());
+  EXPECT_TRUE(Wallpapers().empty());
   TickAt(16, 5);
-  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\evening.bmp"});
+  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\evening.bmp"});
 }
 
 TEST_F(Program, ShowsAnErrorOfATickAndKeepsTicking) {
   FourSlots();
   Start();
-  key.refuseWrites = true;
+  key.refuseWrite = "TileWallpaper";
   TickAt(16, 5);
   ASSERT_EQ(ui.errorBoxes.size(), 1u);
   EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
@@ -204,18 +171,18 @@ TEST_F(Program, ShowsAnErrorOfATickAndKeepsTicking) {
   // Recorded before the failure, so that it is not tried again.
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\evening.bmp");
 
-  key.refuseWrites = false;
+  key.refuseWrite.clear();
   TickAt(16, 15);
   EXPECT_EQ(ui.errorBoxes.size(), 1u);
-  EXPECT_EQ(desktop.wallpapers.size(), 1u);  // the noon image of the start
+  EXPECT_EQ(Wallpapers().size(), 1u);  // the noon image of the start
   TickAt(19, 5);
-  EXPECT_EQ(desktop.wallpapers.back(), "C:\\img\\night.bmp");
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
 }
 
 TEST_F(Program, EndsAfterTheStartUpSequenceWhenAskedToExit) {
   FourSlots();
   Start("\"C:\\Program Files\\tapesto\\tapesto.exe\" -exit");
-  EXPECT_EQ(desktop.wallpapers, std::vector<std::string>{"C:\\img\\noon.bmp"});
+  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\noon.bmp"});
   ASSERT_NE(forms.sgForm, nullptr);  // made although the quit request is waiting
   EXPECT_TRUE(ui.QuitPending());
 
@@ -230,7 +197,7 @@ TEST_F(Program, EndsAfterTheStartUpSequenceWhenAskedToExit) {
 
 TEST_F(Program, AnErrorAtStartSkipsTheExitTestAndTheProgramStays) {
   FourSlots();
-  key.refuseWrites = true;
+  key.refuseWrite = "TileWallpaper";
   Start("tapesto.exe -EXIT");
   ASSERT_EQ(ui.errorBoxes.size(), 1u);
   EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");

@@ -54,6 +54,8 @@ TEST_F(HostFilesTest, WritesReplacesReadsAndDeletesWholeFiles) {
 }
 
 TEST_F(HostFilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
   ASSERT_EQ(chdir(dir_.c_str()), 0);
   try {
     files_.ReadWhole("missing.jpg");
@@ -69,7 +71,7 @@ TEST_F(HostFilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
   }
   EXPECT_THROW(Write("/dev/full", "x"), EWriteError);
   EXPECT_THROW(files_.ReadWhole(dir_), EReadError) << "a folder opens but cannot be read";
-  ASSERT_EQ(chdir("/"), 0);
+  ASSERT_EQ(chdir(before), 0);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(Win32FilesTest, WritingSharesTheFileWithNobody) {
 }
 
 TEST_F(Win32FilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
-  char full[MAX_PATH];
+  char full[MAX_PATH], before[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, before), 0u);
   ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
   ASSERT_NE(GetFullPathNameA("missing.jpg", MAX_PATH, full, nullptr), 0u);
   try {
@@ -105,9 +106,7 @@ TEST_F(Win32FilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
     EXPECT_EQ(e.Message(),
               FileCreateFailed(Path("no folder\\x.bmp"), SystemText(ERROR_PATH_NOT_FOUND)).Message());
   }
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  SetCurrentDirectoryA(temp);
+  SetCurrentDirectoryA(before);
 }
 
 TEST_F(Win32FilesTest, ConvertsThroughTheRealFilesAndLeavesNoTargetOnAJpegError) {

@@ -1,0 +1,59 @@
+#include "platform/win32/desktop_win32.h"
+
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+namespace tapesto {
+
+Win32DesktopKey::~Win32DesktopKey() { Close(); }
+
+bool Win32DesktopKey::Open() {
+  Close();
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\desktop", 0, KEY_ALL_ACCESS, &key) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  key_ = key;
+  return true;
+}
+
+bool Win32DesktopKey::SetString(const std::string& name, const std::string& value) {
+  if (key_ == nullptr) return false;
+  // REG_SZ data carries its zero byte.
+  return RegSetValueExA(static_cast<HKEY>(key_), name.c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+}
+
+void Win32DesktopKey::Close() {
+  if (key_ == nullptr) return;
+  RegCloseKey(static_cast<HKEY>(key_));
+  key_ = nullptr;
+}
+
+void Win32Desktop::SetWallpaper(const std::string& path) {
+  // The empty text (a pointer to a zero byte, not a null pointer) removes the
+  // wallpaper. The profile is updated; no change notice is broadcast.
+  SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
+                        SPIF_UPDATEINIFILE);
+}
+
+WindowHandle Win32Desktop::DesktopWindow() { return GetDesktopWindow(); }
+
+int Win32Desktop::ColorDepth() {
+  HDC screen = GetDC(nullptr);
+  // Without a screen, colour JPEGs become 24-bit bitmaps.
+  if (screen == nullptr) return 24;
+  int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  return depth;
+}
+
+void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::string& parameters) {
+  ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), parameters.c_str(), nullptr,
+                SW_SHOWNORMAL);
+}
+
+}  // namespace tapesto

@@ -1,0 +1,295 @@
+#include "core/wallpaper.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "core/errors.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
+#include "tests/support/sample_jpeg.h"
+
+namespace tapesto {
+namespace {
+
+using Log = CallLog;
+
+const std::string kDir = "C:\\tapesto\\";
+const std::string kWork = kDir + "tapesto.bmp";
+const std::string kCompanion = "C:\\tools\\notify.exe";
+
+std::string Exists(const std::string& path) { return "Exists " + Quoted(path); }
+std::string Delete(const std::string& path) { return "Delete " + Quoted(path); }
+std::string SetWallpaper(const std::string& path) { return "SetWallpaper " + Quoted(path); }
+std::string RegSet(const std::string& name, const std::string& value) {
+  return "RegSet " + name + "=" + Quoted(value);
+}
+
+// What follows every wallpaper call of ApplyWallpaper when the companion exists.
+Log Launch(const std::string& option = "-x") {
+  return {Exists(kCompanion), "DesktopWindow",
+          "ShellOpen desktop " + Quoted(kCompanion) + " " + Quoted(option)};
+}
+
+Log operator+(Log a, const Log& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Runs f and returns the message of the E it throws ("(no error)" when none).
+template <typename E, typename F>
+std::string MessageOf(F f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return "(no error)";
+}
+
+class WallpaperChangerTest : public ::testing::Test {
+ protected:
+  WallpaperChangerTest() {
+    files.Add(kWork, "old work bitmap");
+    files.Add(kCompanion);
+    UseCompanion(kCompanion, "-x");
+  }
+
+  void UseCompanion(const std::string& file, const std::string& option) {
+    profile.files[kDir + "tapesto.ini"] =
+        "[Exec]\r\nFile=" + file + "\r\nOption=" + option + "\r\n";
+    store.LoadSettings();
+  }
+
+  Log log;
+  FakeFiles files{log};
+  FakeDesktopKey key{log};
+  FakeDesktop desktop{log};
+  FakeShell shell{log};
+  FakeProfile profile;
+  FakeProcess process{kDir};
+  SettingsStore store{profile, process};
+  JpegConverter jpeg{files, 32};
+  WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
+};
+
+TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"photo.jpg", ".JPG"},
+      {"C:\\p\\PHOTO.Jpeg", ".JPEG"},
+      {"a.b.JPG", ".JPG"},
+      {"photo.jpe", ".JPE"},
+      {"photo.jfif", ".JFIF"},
+      {"photo.jpg.txt", ".TXT"},
+      {"C:\\my.pictures\\photo", ""},
+      {"C:photo", ""},
+      {"C:.bmp", ".BMP"},
+      {"sky.bmp ", ".BMP "},  // nothing trimmed
+      {"sky.", "."},
+      {"", ""},
+      // "表" is 0x95 0x5C: its second byte is no separator, so the extension runs on.
+      {"C:\\x\\a.jpg表", ".JPG表"},
+      {"C:\\表\\sky.bmp", ".BMP"},
+      // "ヂ" is 0x83 0x61: its second byte is no letter "a" to upper-case.
+      {"x.ヂ", ".ヂ"},
+  };
+  for (const auto& [path, extension] : cases) EXPECT_EQ(PathExtension(path), extension) << path;
+}
+
+TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFile) {
+  files.folders.insert("C:\\pics");
+  for (const std::string path : {"", "C:\\pics", "C:\\pics\\missing.bmp"}) {
+    log.clear();
+    changer.ApplyWallpaper(path, 1, true);
+    EXPECT_EQ(log, path.empty() ? Log{} : Log{Exists(path)}) << path;
+  }
+  EXPECT_EQ(files.files.count(kWork), 1u);
+}
+
+TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
+  const std::string sky = "C:\\pics\\sky.bmp";
+  files.Add(sky);
+  const struct {
+    int32_t tile;
+    bool stretch;
+    const char* tileValue;
+    const char* styleValue;
+  } cases[] = {
+      {1, false, "1", "0"},  {0, false, "0", "0"}, {2, false, "0", "0"},
+      {-1, false, "0", "0"}, {1, true, "1", "2"},  {-1, true, "0", "2"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    files.Add(kWork);
+    changer.ApplyWallpaper(sky, c.tile, c.stretch);
+    EXPECT_EQ(log, (Log{Exists(sky), Delete(kWork), Exists(sky), "RegOpen",
+                        RegSet("TileWallpaper", c.tileValue),
+                        RegSet("WallpaperStyle", c.styleValue), "RegClose", SetWallpaper(sky)} +
+                    Launch()))
+        << c.tile << " " << c.stretch;
+    EXPECT_EQ(files.files.count(kWork), 0u);
+  }
+}
+
+TEST_F(WallpaperChangerTest, ConvertsAJpegAndSetsTheWorkBitmap) {
+  const std::string photo = "C:\\pics\\PHOTO.JPEG";
+  files.Add(photo, SampleJpeg());
+  changer.ApplyWallpaper(photo, 0, true);
+  EXPECT_EQ(log, (Log{Exists(photo), Delete(kWork), "ReadWhole " + Quoted(photo),
+                      "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen",
+                      RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "2"), "RegClose",
+                      SetWallpaper(kWork)} +
+                  Launch()));
+  const auto& bitmap = files.files.at(kWork);
+  ASSERT_EQ(bitmap.size(), 54 + SampleJpegBitmapRows().size());
+  EXPECT_EQ(std::vector<unsigned char>(bitmap.begin() + 54, bitmap.end()), SampleJpegBitmapRows());
+}
+
+TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
+  for (const std::string path :
+       {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jpe", "C:\\pics\\bmp"}) {
+    log.clear();
+    files.Add(path);
+    changer.ApplyWallpaper(path, 1, true);
+    EXPECT_EQ(log, (Log{Exists(path), Delete(kWork), SetWallpaper(path)} + Launch())) << path;
+  }
+}
+
+TEST_F(WallpaperChangerTest, ABitmapNamedJpgFailsBeforeAnythingIsWritten) {
+  const std::string fake = "C:\\pics\\fake.jpg";
+  files.Add(fake, "BM not a jpeg at all");
+  EXPECT_EQ(MessageOf<EJPEG>([&] { changer.ApplyWallpaper(fake, 1, false); }),
+            JpegError(53).Message());
+  EXPECT_EQ(log, (Log{Exists(fake), Delete(kWork), "ReadWhole " + Quoted(fake)}));
+  EXPECT_EQ(files.files.count(kWork), 0u);
+}
+
+TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
+  key.refuseOpen = true;
+  const std::string sky = "C:\\pics\\sky.bmp", photo = "C:\\pics\\p.jpg", png = "C:\\pics\\p.png";
+  files.Add(sky);
+  files.Add(photo, SampleJpeg());
+  files.Add(png);
+
+  changer.ApplyWallpaper(sky, 1, false);
+  EXPECT_EQ(log, (Log{Exists(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
+
+  log.clear();
+  changer.ApplyWallpaper(photo, 1, false);
+  EXPECT_EQ(log, (Log{Exists(photo), Delete(kWork), "ReadWhole " + Quoted(photo),
+                      "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen refused"}));
+  EXPECT_EQ(files.files.count(kWork), 1u) << "the converted work bitmap stays";
+
+  log.clear();
+  changer.ApplyWallpaper(png, 1, false);
+  EXPECT_EQ(log, (Log{Exists(png), Delete(kWork), SetWallpaper(png)} + Launch()));
+}
+
+TEST_F(WallpaperChangerTest, ARefusedWriteClosesTheKeyAndStops) {
+  const std::string sky = "C:\\pics\\sky.bmp";
+  files.Add(sky);
+  const Log before = {Exists(sky), Delete(kWork), Exists(sky), "RegOpen"};
+  key.refuseWrite = "TileWallpaper";
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, 1, true); }),
+            "'TileWallpaper' の設定に失敗しました");
+  EXPECT_EQ(log, (before + Log{RegSet("TileWallpaper", "1") + " refused", "RegClose"}));
+
+  log.clear();
+  key.refuseWrite = "WallpaperStyle";
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, 1, true); }),
+            RegistryValueFailed("WallpaperStyle").Message());
+  EXPECT_EQ(log, (before + Log{RegSet("TileWallpaper", "1"),
+                               RegSet("WallpaperStyle", "2") + " refused", "RegClose"}));
+}
+
+TEST_F(WallpaperChangerTest, LaunchesTheCompanionOnlyWhenItsFileExists) {
+  const std::string sky = "C:\\pics\\sky.bmp";
+  files.Add(sky);
+  const Log applied = {Exists(sky),
+                       Delete(kWork),
+                       Exists(sky),
+                       "RegOpen",
+                       RegSet("TileWallpaper", "0"),
+                       RegSet("WallpaperStyle", "0"),
+                       "RegClose",
+                       SetWallpaper(sky)};
+  const struct {
+    std::string file, option;
+    Log after;
+  } cases[] = {
+      {"", "-x", {}},
+      {"C:\\tools\\gone.exe", "-x", {Exists("C:\\tools\\gone.exe")}},
+      {kCompanion, "", Launch("")},
+      {kCompanion, "朝 /a \"b c\"", Launch("朝 /a \"b c\"")},
+  };
+  for (const auto& c : cases) {
+    UseCompanion(c.file, c.option);
+    log.clear();
+    changer.ApplyWallpaper(sky, 0, false);
+    EXPECT_EQ(log, applied + c.after) << c.file << " " << c.option;
+  }
+}
+
+TEST_F(WallpaperChangerTest, ClearWritesTheEmptyWallpaperFirstAndLaunchesNothing) {
+  changer.ClearWallpaper();
+  EXPECT_EQ(log,
+            (Log{Delete(kWork), "RegOpen", RegSet("Wallpaper", ""), RegSet("TileWallpaper", "0"),
+                 RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper("")}));
+  EXPECT_EQ(files.files.count(kWork), 0u);
+}
+
+TEST_F(WallpaperChangerTest, ClearStopsAtARefusal) {
+  key.refuseOpen = true;
+  changer.ClearWallpaper();
+  EXPECT_EQ(log, (Log{Delete(kWork), "RegOpen refused"}));
+  key.refuseOpen = false;
+
+  const Log writes = {RegSet("Wallpaper", ""), RegSet("TileWallpaper", "0"),
+                      RegSet("WallpaperStyle", "0")};
+  for (std::size_t refused = 0; refused < writes.size(); ++refused) {
+    const std::string name = writes[refused].substr(7, writes[refused].find('=') - 7);
+    key.refuseWrite = name;
+    log.clear();
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ClearWallpaper(); }),
+              RegistryValueFailed(name).Message());
+    Log expected = {Delete(kWork), "RegOpen"};
+    expected.insert(expected.end(), writes.begin(), writes.begin() + static_cast<long>(refused));
+    expected.push_back(writes[refused] + " refused");
+    expected.push_back("RegClose");
+    EXPECT_EQ(log, expected) << name;
+  }
+}
+
+TEST_F(WallpaperChangerTest, AppliesTheWorkBitmapItselfWithoutDeletingIt) {
+  // Windows names ignore ASCII case and take "/" for "\".
+  for (const std::string& path :
+       {kWork, std::string("c:\\TAPESTO\\Tapesto.BMP"), std::string("C:/tapesto/tapesto.bmp")}) {
+    files.Add(path);
+    log.clear();
+    changer.ApplyWallpaper(path, 1, false);
+    EXPECT_EQ(log, (Log{Exists(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
+                        RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(path)} +
+                    Launch()))
+        << path;
+  }
+}
+
+TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLooksLikeIt) {
+  // "ヂ" (0x83 0x61) and "ア" (0x83 0x41) differ only in a second byte that is no letter.
+  process.dir = "C:\\ヂ\\";
+  store.LoadSettings();
+  const std::string work = "C:\\ヂ\\tapesto.bmp";
+  for (const std::string& path :
+       {std::string("C:\\ア\\tapesto.bmp"), std::string("C:\\ヂ\\tapesto2.bmp")}) {
+    files.Add(path);
+    log.clear();
+    changer.ApplyWallpaper(path, 1, false);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], Delete(work)) << path;
+  }
+}
+
+}  // namespace
+}  // namespace tapesto

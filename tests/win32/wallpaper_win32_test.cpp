@@ -1,0 +1,288 @@
+// The wallpaper changer over the real Windows adapters, checked in the registry
+// and on disk. The desktop values the tests change are restored afterwards.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/jpeg.h"
+#include "core/settings.h"
+#include "core/wallpaper.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/files_win32.h"
+#include "platform/win32/profile_win32.h"
+#include "tests/fakes/fake_process.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/sample_jpeg.h"
+
+namespace tapesto {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const char kDesktopKey[] = "Control Panel\\desktop";
+
+// A desktop value as the registry holds it; data with its zero byte.
+struct RegValue {
+  bool present = false;
+  DWORD type = REG_NONE;
+  std::string data;
+};
+
+RegValue ReadDesktopValue(const std::string& name) {
+  RegValue value;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return value;
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
+    value.data.resize(size);
+    value.present =
+        RegQueryValueExA(key, name.c_str(), nullptr, &value.type,
+                         reinterpret_cast<BYTE*>(value.data.data()), &size) == ERROR_SUCCESS;
+    value.data.resize(size);
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+void RestoreDesktopValue(const std::string& name, const RegValue& value) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return;
+  if (value.present) {
+    RegSetValueExA(key, name.c_str(), 0, value.type,
+                   reinterpret_cast<const BYTE*>(value.data.data()),
+                   static_cast<DWORD>(value.data.size()));
+  } else {
+    RegDeleteValueA(key, name.c_str());
+  }
+  RegCloseKey(key);
+}
+
+// The text of a REG_SZ value as the changer writes it: the text and one zero byte.
+std::string SzData(const std::string& text) { return text + std::string(1, '\0'); }
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Bytes ReadFileBytes(const std::string& path) {
+  Bytes bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  bytes.resize(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      !ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+    bytes.clear();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  ASSERT_EQ(written, bytes.size()) << path;
+}
+
+// The sample JPEG's pixels as a 24-bit bitmap file.
+Bytes SampleBitmap() {
+  const Bytes& rows = SampleJpegBitmapRows();
+  Bytes file(54 + rows.size(), 0);
+  auto put = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<uint32_t>(54 + rows.size()));
+  put(10, 54);
+  put(14, 40);
+  put(18, kSampleJpegWidth);
+  put(22, kSampleJpegHeight);
+  file[26] = 1;
+  file[28] = 24;
+  put(34, static_cast<uint32_t>(rows.size()));
+  std::copy(rows.begin(), rows.end(), file.begin() + 54);
+  return file;
+}
+
+std::string TestExecutableDir() {
+  char module[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
+  std::string dir(module, length);
+  return dir.substr(0, dir.find_last_of('\\') + 1);
+}
+
+class WallpaperWin32Test : public ::testing::Test {
+ protected:
+  static constexpr const char* kValues[] = {"TileWallpaper", "WallpaperStyle", "Wallpaper"};
+
+  void SetUp() override {
+    for (const char* name : kValues) saved_[name] = ReadDesktopValue(name);
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    dir_ = std::string(temp) + "tapesto_wallpaper_" + std::to_string(GetCurrentProcessId()) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << dir_;
+    process_.dir = dir_;
+    store_.LoadSettings();
+    ASSERT_EQ(changer_.WorkBitmap(), dir_ + "tapesto.bmp");
+  }
+
+  void TearDown() override {
+    const RegValue& wallpaper = saved_["Wallpaper"];
+    std::string path = wallpaper.present ? wallpaper.data.c_str() : "";
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE);
+    for (const char* name : kValues) RestoreDesktopValue(name, saved_[name]);
+    RemoveFolder();
+  }
+
+  void RemoveFolder() {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir_ + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        // A companion program may still be on its way out.
+        for (int tries = 0; tries < 50 && !DeleteFileA((dir_ + name).c_str()); ++tries) Sleep(100);
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryA(dir_.c_str());
+  }
+
+  void UseCompanion(const std::string& file, const std::string& option) {
+    ASSERT_TRUE(profile_.WriteString(store_.SettingsFile(), "Exec", "File", file));
+    ASSERT_TRUE(profile_.WriteString(store_.SettingsFile(), "Exec", "Option", option));
+    store_.LoadSettings();
+  }
+
+  std::string Value(const std::string& name) { return ReadDesktopValue(name).data; }
+
+  void ExpectSz(const std::string& name, const std::string& text) {
+    RegValue value = ReadDesktopValue(name);
+    EXPECT_TRUE(value.present) << name;
+    EXPECT_EQ(value.type, static_cast<DWORD>(REG_SZ)) << name;
+    EXPECT_EQ(value.data, SzData(text)) << name;
+  }
+
+  std::map<std::string, RegValue> saved_;
+  std::string dir_;
+  Win32Files files_;
+  Win32DesktopKey key_;
+  Win32Desktop desktop_;
+  Win32Shell shell_;
+  Win32ProfileFile profile_;
+  FakeProcess process_;
+  SettingsStore store_{profile_, process_};
+  JpegConverter jpeg_{files_, 24};
+  WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, store_};
+};
+
+TEST_F(WallpaperWin32Test, AppliesABitmapWithItsTileAndStretchValues) {
+  const std::string sky = dir_ + "sky.bmp";
+  WriteFileBytes(sky, SampleBitmap());
+  WriteFileBytes(changer_.WorkBitmap(), {'o', 'l', 'd'});
+
+  changer_.ApplyWallpaper(sky, 1, true);
+  ExpectSz("TileWallpaper", "1");
+  ExpectSz("WallpaperStyle", "2");
+  ExpectSz("Wallpaper", sky);  // recorded by the wallpaper call itself
+  EXPECT_FALSE(FileExists(changer_.WorkBitmap()));
+
+  changer_.ApplyWallpaper(sky, 2, false);
+  ExpectSz("TileWallpaper", "0");
+  ExpectSz("WallpaperStyle", "0");
+}
+
+TEST_F(WallpaperWin32Test, ConvertsAJpegIntoTheWorkBitmapAndAppliesThat) {
+  const std::string photo = dir_ + "Photo.Jpeg";
+  WriteFileBytes(photo, SampleJpeg());
+
+  changer_.ApplyWallpaper(photo, 0, true);
+  ExpectSz("TileWallpaper", "0");
+  ExpectSz("WallpaperStyle", "2");
+  ExpectSz("Wallpaper", changer_.WorkBitmap());
+
+  const Bytes bitmap = ReadFileBytes(changer_.WorkBitmap());
+  ASSERT_EQ(bitmap.size(), 54 + SampleJpegBitmapRows().size());
+  EXPECT_EQ(bitmap[0], 'B');
+  EXPECT_EQ(bitmap[1], 'M');
+  EXPECT_EQ(fixture::Read32(bitmap, 10), 54u);
+  EXPECT_EQ(fixture::Read32(bitmap, 18), static_cast<uint32_t>(kSampleJpegWidth));
+  EXPECT_EQ(fixture::Read32(bitmap, 22), static_cast<uint32_t>(kSampleJpegHeight));
+  EXPECT_EQ(bitmap[28], 24);
+  EXPECT_EQ(Bytes(bitmap.begin() + 54, bitmap.end()), SampleJpegBitmapRows());
+}
+
+TEST_F(WallpaperWin32Test, LeavesEverythingAloneForAFolderOrAMissingFile) {
+  WriteFileBytes(changer_.WorkBitmap(), {'o', 'l', 'd'});
+  RestoreDesktopValue("TileWallpaper", {true, REG_SZ, SzData("sentinel")});
+  const std::string folder = dir_ + "pictures.bmp";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+
+  changer_.ApplyWallpaper(folder, 1, true);
+  changer_.ApplyWallpaper(dir_ + "missing.bmp", 1, true);
+  ExpectSz("TileWallpaper", "sentinel");
+  EXPECT_TRUE(FileExists(changer_.WorkBitmap()));
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
+  const std::string probe = dir_ + "probe.exe";
+  ASSERT_TRUE(CopyFileA((TestExecutableDir() + "tapesto_companion_probe.exe").c_str(),
+                        probe.c_str(), FALSE));
+  const std::string sky = dir_ + "sky.bmp";
+  WriteFileBytes(sky, SampleBitmap());
+  const std::string args = dir_ + "args.txt";
+
+  for (const std::string& option : {std::string("-a \"b c\" 朝"), std::string()}) {
+    DeleteFileA(args.c_str());
+    UseCompanion(probe, option);
+    changer_.ApplyWallpaper(sky, 0, false);
+    for (int waited = 0; waited < 300 && !FileExists(args); ++waited) Sleep(100);
+    ASSERT_TRUE(FileExists(args)) << "the companion program did not run";
+    const Bytes line = ReadFileBytes(args);
+    std::string text(line.begin(), line.end());
+    // The command line is the program's name, then the option.
+    ASSERT_EQ(text.find(probe), text.find_first_not_of('"')) << text;
+    std::string rest = text.substr(text.find(probe) + probe.size());
+    if (!rest.empty() && rest[0] == '"') rest.erase(0, 1);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    EXPECT_EQ(rest, option) << text;
+  }
+}
+
+TEST_F(WallpaperWin32Test, ClearEmptiesTheWallpaperAndDeletesTheWorkBitmap) {
+  const std::string photo = dir_ + "photo.jpg";
+  WriteFileBytes(photo, SampleJpeg());
+  changer_.ApplyWallpaper(photo, 1, true);
+  ASSERT_TRUE(FileExists(changer_.WorkBitmap()));
+
+  changer_.ClearWallpaper();
+  ExpectSz("Wallpaper", "");
+  ExpectSz("TileWallpaper", "0");
+  ExpectSz("WallpaperStyle", "0");
+  EXPECT_FALSE(FileExists(changer_.WorkBitmap()));
+}
+
+TEST(Win32Desktop, ReportsTheScreenDepth) {
+  Win32Desktop desktop;
+  EXPECT_GT(desktop.ColorDepth(), 8);
+  EXPECT_NE(desktop.DesktopWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace tapesto
