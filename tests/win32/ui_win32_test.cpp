@@ -1,0 +1,142 @@
+// The framework's Win32 backend under Wine: messages, clicks and timers reach their objects
+// through the window procedures, and what escapes a handler becomes the error box.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/main_form.h"
+#include "core/errors.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/timer.h"
+#include "platform/win32/ui_win32.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
+
+namespace tapesto {
+namespace {
+
+// The real backend with the error box recorded instead of shown.
+class RecordingWin32Ui : public Win32Ui {
+ public:
+  void ShowErrorBox(const std::string& caption, const std::string& text) override {
+    boxes.push_back(caption + "|" + text);
+  }
+  std::vector<std::string> boxes;
+};
+
+class Win32Backend : public ::testing::Test {
+ protected:
+  Win32Backend() : application(ui) { application.SetTitle("tapesto"); }
+  RecordingWin32Ui ui;
+  Application application;
+};
+
+class Panel : public Form {
+ public:
+  explicit Panel(Component* owner) : Form(owner) {
+    ClientWidth = 200;
+    ClientHeight = 50;
+    button = new Button(this);
+    button->SetParent(this);
+    button->SetBounds(8, 8, 75, 25);
+  }
+  bool HandleMessage(Message& message) override {
+    if (message.Msg != kWmUser + 1) return Form::HandleMessage(message);
+    if (message.LParam == 0) throw EInvalidOperation("from a message");
+    received.push_back(static_cast<int>(message.LParam));
+    message.Result = 42;
+    return true;
+  }
+  Button* button;
+  std::vector<int> received;
+};
+
+TEST_F(Win32Backend, RoutesMessagesClicksAndTicksAndShowsWhatEscapes) {
+  Panel* panel = application.CreateForm<Panel>();
+  HWND window = static_cast<HWND>(panel->Handle());
+  EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 7), 42);
+  SendMessageA(window, WM_USER + 1, 0, 0);
+
+  int clicks = 0;
+  panel->button->OnClick = [&](Component* sender) {
+    EXPECT_EQ(sender, panel->button);
+    if (++clicks == 1) throw std::runtime_error("from a click");
+  };
+  SendMessageA(static_cast<HWND>(panel->button->Handle()), BM_CLICK, 0, 0);
+  SendMessageA(static_cast<HWND>(panel->button->Handle()), BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 2);
+
+  int ticks = 0;
+  auto* timer = new Timer(panel);
+  timer->SetInterval(10);
+  timer->SetOnTimer([&](Component*) {
+    if (++ticks == 1) throw EJPEG("JPEG エラー #53");
+    timer->SetEnabled(false);
+    PostMessageA(window, WM_CLOSE, 0, 0);  // closing the main form ends the loop
+  });
+  application.ShowMainForm = false;
+  application.Run();
+
+  EXPECT_EQ(panel->received, std::vector<int>{7});
+  EXPECT_EQ(ticks, 2);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"tapesto|from a message.", "tapesto|from a click.",
+                                                 "tapesto|JPEG エラー #53."}));
+}
+
+TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
+  FakeClock clock;
+  FakeProcess process;
+  FakeProfile profile;
+  CallLog log;
+  FakeFiles files{log};
+  FakeDesktopKey key{log};
+  FakeDesktop desktop{log};
+  FakeShell shell{log};
+  SettingsStore settings{profile, process};
+  JpegConverter jpeg{files, 32};
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
+  ProgramState state{settings};
+  TForm1* form = application.CreateForm<TForm1>(MainFormServices{state, clock, wallpaper, process});
+
+  HWND window = static_cast<HWND>(form->Handle());
+  EXPECT_FALSE(IsWindowVisible(window));
+  char caption[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 332);
+  EXPECT_EQ(client.bottom, 36);
+  LONG style = GetWindowLongA(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+
+  const char* captions[] = {"朝", "昼", "夕", "夜"};
+  Button* buttons[] = {form->BB1, form->BB2, form->BB3, form->BB4};
+  for (int i = 0; i < 4; ++i) {
+    HWND button = static_cast<HWND>(buttons[i]->Handle());
+    EXPECT_EQ(GetParent(button), window);
+    GetWindowTextA(button, caption, sizeof caption);
+    EXPECT_STREQ(caption, captions[i]);
+    RECT bounds;
+    GetWindowRect(button, &bounds);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
+    EXPECT_EQ(bounds.left, 8 + 80 * i);
+    EXPECT_EQ(bounds.top, 8);
+    EXPECT_EQ(bounds.right - bounds.left, 75);
+    EXPECT_EQ(bounds.bottom - bounds.top, 25);
+  }
+}
+
+}  // namespace
+}  // namespace tapesto
