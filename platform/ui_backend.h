@@ -27,6 +27,8 @@ constexpr unsigned kWmUser = 0x0400;
 enum class WindowKind {
   Form,        // a top-level window of our own class
   PushButton,  // a child push button; clicks come back through CommandNotify
+  Plain,       // a window of our own class that is never shown (a child when parented):
+               // it only receives messages, such as the shell's notifications
 };
 
 struct WindowParams {

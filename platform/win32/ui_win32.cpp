@@ -12,6 +12,7 @@ namespace tapesto {
 namespace {
 
 constexpr char kFormClass[] = "TapestoForm";
+constexpr char kPlainClass[] = "TapestoWindow";
 constexpr char kTimerClass[] = "TapestoTimer";
 
 Application* application = nullptr;
@@ -104,6 +105,12 @@ void RegisterClasses() {
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form.lpszClassName = kFormClass;
   RegisterClassExA(&form);
+  WNDCLASSEXA plain{};
+  plain.cbSize = sizeof plain;
+  plain.lpfnWndProc = ControlProc;
+  plain.hInstance = instance;
+  plain.lpszClassName = kPlainClass;
+  RegisterClassExA(&plain);
   WNDCLASSEXA timer{};
   timer.cbSize = sizeof timer;
   timer.lpfnWndProc = TimerProc;
@@ -163,6 +170,11 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
                              params.Top, params.Width, params.Height, Hwnd(parent), nullptr,
                              instance, nullptr);
       if (hwnd) SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+      break;
+    case WindowKind::Plain:
+      hwnd = CreateWindowExA(0, kPlainClass, params.Caption.c_str(), parent ? WS_CHILD : WS_POPUP,
+                             params.Left, params.Top, params.Width, params.Height, Hwnd(parent),
+                             nullptr, instance, &control);
       break;
   }
   if (!hwnd) throw OutOfResources(LastErrorText());

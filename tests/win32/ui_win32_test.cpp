@@ -92,6 +92,43 @@ TEST_F(Win32Backend, RoutesMessagesClicksAndTicksAndShowsWhatEscapes) {
                                                  "tapesto|JPEG エラー #53."}));
 }
 
+// A hidden child window that only receives messages, as the tray's notify window does.
+class Listener : public WinControl {
+ public:
+  using WinControl::WinControl;
+  bool HandleMessage(Message& message) override {
+    if (message.Msg != 1126) return false;
+    heard.push_back(static_cast<int>(message.LParam));
+    if (message.LParam == 0x204) Application::Current()->Terminate();
+    return true;
+  }
+  std::vector<int> heard;
+
+ protected:
+  WindowParams CreateParams() const override {
+    WindowParams params = WinControl::CreateParams();
+    params.Kind = WindowKind::Plain;
+    return params;
+  }
+};
+
+TEST_F(Win32Backend, AHiddenChildWindowReceivesPostedMessages) {
+  Panel* panel = application.CreateForm<Panel>();
+  auto* listener = new Listener(panel);
+  listener->SetParent(panel);
+  HWND window = static_cast<HWND>(listener->Handle());
+  EXPECT_EQ(GetParent(window), static_cast<HWND>(panel->Handle()));
+  EXPECT_FALSE(IsWindowVisible(window));
+  PostMessageA(window, 1126, 1, 0x201);
+  PostMessageA(window, 1126, 1, 0x204);
+  application.ShowMainForm = false;
+  application.Run();
+  EXPECT_EQ(listener->heard, (std::vector<int>{0x201, 0x204}));
+  delete listener;  // its window goes with it, the form's stays
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(IsWindow(static_cast<HWND>(panel->Handle())));
+}
+
 TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
   FakeClock clock;
   FakeProcess process;
