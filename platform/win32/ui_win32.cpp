@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kFormClass[] = "TapestoForm";
 constexpr char kPlainClass[] = "TapestoWindow";
+constexpr char kFontProp[] = "TapestoFont";
 constexpr char kTimerClass[] = "TapestoTimer";
 
 Application* application = nullptr;
@@ -51,6 +52,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   auto* control = reinterpret_cast<WinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!control) return DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
+    RemovePropA(hwnd, kFontProp);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     control->WindowDestroyed();
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -178,11 +180,13 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       break;
   }
   if (!hwnd) throw OutOfResources(LastErrorText());
-  // Children take the font of the form they sit on.
-  HWND top = parent ? GetAncestor(Hwnd(parent), GA_ROOT) : hwnd;
-  HFONT font = parent ? reinterpret_cast<HFONT>(SendMessageA(top, WM_GETFONT, 0, 0))
+  // A form keeps its font as a window property; its controls take it from there.
+  HFONT font = parent ? static_cast<HFONT>(GetPropA(GetAncestor(Hwnd(parent), GA_ROOT), kFontProp))
                       : static_cast<HFONT>(FontFor(params));
-  if (font) SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (font) {
+    if (!parent) SetPropA(hwnd, kFontProp, font);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
   return hwnd;
 }
 

@@ -172,6 +172,12 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
     EXPECT_EQ(bounds.top, 8);
     EXPECT_EQ(bounds.right - bounds.left, 75);
     EXPECT_EQ(bounds.bottom - bounds.top, 25);
+    LOGFONTA font{};
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0)),
+                           sizeof font, &font));
+    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
   }
 }
 
