@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 setup_all 12:00  # the noon slot
 
 printf 'not a jpeg' >"$prog/broken.jpg"
-sed -i "s|slot2\\.bmp|broken.jpg|" "$prog/tapesto.ini"
+sed -i "s|slot2\\.jpg|broken.jpg|" "$prog/tapesto.ini"
 
 start_tapesto -EXIT
 out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')

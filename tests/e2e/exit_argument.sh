@@ -6,7 +6,7 @@ setup_all 10:00  # the noon slot
 
 out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
 exe_win="$prog_win\\tapesto.exe"
-noon="$prog_win\\slot2.bmp"
+work_bitmap="$prog_win\\tapesto.bmp"  # the noon slot's JPEG, converted
 
 # Runs tapesto.exe with the command line after the program's quoted name.
 # A program that stays is given TIMEOUT_MS to get through its start-up sequence.
@@ -20,10 +20,12 @@ run_with() {
 for arguments in '-EXIT' '-exit' '"-EXIT"'; do
   set_desktop_value Wallpaper ""
   set_desktop_value TileWallpaper 7
+  rm -f "$prog/tapesto.bmp"
   result=$(run_with "$arguments" 8000)
   [ "$result" = "exit 0" ] || fail "[$arguments]: $result, expected exit 0"
-  [ "$(desktop_value Wallpaper)" = "$noon" ] || fail "[$arguments]: Wallpaper is '$(desktop_value Wallpaper)'"
+  [ "$(desktop_value Wallpaper)" = "$work_bitmap" ] || fail "[$arguments]: Wallpaper is '$(desktop_value Wallpaper)'"
   [ "$(desktop_value TileWallpaper)" = "0" ] || fail "[$arguments]: TileWallpaper not written"
+  [ "$(head -c 2 "$prog/tapesto.bmp")" = BM ] || fail "[$arguments]: no tapesto.bmp"
   echo "ok: [$arguments] applied $(desktop_value Wallpaper) and ended with 0"
 done
 
@@ -31,6 +33,6 @@ for arguments in '/EXIT' 'x -EXIT'; do
   set_desktop_value Wallpaper ""
   result=$(run_with "$arguments" 4000)
   [ "$result" = "running" ] || fail "[$arguments]: $result, expected the program to stay"
-  [ "$(desktop_value Wallpaper)" = "$noon" ] || fail "[$arguments]: the start-up sequence did not run"
+  [ "$(desktop_value Wallpaper)" = "$work_bitmap" ] || fail "[$arguments]: the start-up sequence did not run"
   echo "ok: [$arguments] applied the wallpaper and stayed"
 done

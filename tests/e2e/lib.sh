@@ -58,17 +58,23 @@ set_clock() {
   export FAKETIME=+$((target - now)) DONT_FAKE_MONOTONIC=1
 }
 
-# The program's folder: tapesto.exe, four bitmaps and a settings file naming them.
+# The program's folder: tapesto.exe, four images (the noon one a JPEG, the others bitmaps)
+# and a settings file naming them.
 make_program_dir() {
   prog=$work/prog
   mkdir -p "$prog"
   cp "$tapesto_exe" "$prog/tapesto.exe"
-  local colours=(red green blue black) n
-  for n in 1 2 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$prog/slot$n.bmp"; done
+  images=(slot1.bmp slot2.jpg slot3.bmp slot4.bmp)
+  local colours=(red green blue black) n image
+  for n in 1 2 3 4; do
+    image=${images[$((n - 1))]}
+    [ "${image##*.}" = bmp ] && image=BMP3:$image
+    (cd "$prog" && convert -size 32x24 "xc:${colours[$((n - 1))]}" "$image")
+  done
   prog_win=$(winepath -w "$prog" 2>/dev/null | tr -d '\r')
   : >"$prog/tapesto.ini"
   for n in 1 2 3 4; do
-    printf '[Bmp%s]\r\nfile=%s\\slot%s.bmp\r\nTile=0\r\nStretch=0\r\n' "$n" "$prog_win" "$n" >>"$prog/tapesto.ini"
+    printf '[Bmp%s]\r\nfile=%s\\%s\r\nTile=0\r\nStretch=0\r\n' "$n" "$prog_win" "${images[$((n - 1))]}" >>"$prog/tapesto.ini"
   done
 }
 
