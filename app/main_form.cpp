@@ -5,8 +5,7 @@
 
 namespace tapesto {
 
-TForm1::TForm1(Component* owner, MainFormServices services)
-    : Form(owner), services_(services) {
+TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {
   Name = "Form1";
   SetCaption("朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
   ClientWidth = 332;
@@ -35,8 +34,7 @@ TForm1::TForm1(Component* owner, MainFormServices services)
   OnCreate = [this](Component* sender) { FormCreate(sender); };
 }
 
-Button* TForm1::MakeSlotButton(const char* caption, int left,
-                               void (TForm1::*handler)(Component*)) {
+Button* TForm1::MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*)) {
   Button* button = new Button(this);
   button->SetParent(this);
   button->SetCaption(caption);

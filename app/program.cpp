@@ -24,24 +24,29 @@ namespace tapesto {
 
 namespace {
 
+template <typename E>
+bool Is(const std::exception& error) {
+  return dynamic_cast<const E*>(&error) != nullptr;
+}
+
 // The most derived class first.
 std::string ClassName(const std::exception& error) {
   const struct {
     const char* name;
     bool (*is)(const std::exception&);
   } classes[] = {
-      {"EInvalidOperation", [](const std::exception& e) { return !!dynamic_cast<const EInvalidOperation*>(&e); }},
-      {"EIniFileException", [](const std::exception& e) { return !!dynamic_cast<const EIniFileException*>(&e); }},
-      {"ERegistryException", [](const std::exception& e) { return !!dynamic_cast<const ERegistryException*>(&e); }},
-      {"EJPEG", [](const std::exception& e) { return !!dynamic_cast<const EJPEG*>(&e); }},
-      {"EOutOfResources", [](const std::exception& e) { return !!dynamic_cast<const EOutOfResources*>(&e); }},
-      {"EOutOfMemory", [](const std::exception& e) { return !!dynamic_cast<const EOutOfMemory*>(&e); }},
-      {"EFOpenError", [](const std::exception& e) { return !!dynamic_cast<const EFOpenError*>(&e); }},
-      {"EFCreateError", [](const std::exception& e) { return !!dynamic_cast<const EFCreateError*>(&e); }},
-      {"EReadError", [](const std::exception& e) { return !!dynamic_cast<const EReadError*>(&e); }},
-      {"EWriteError", [](const std::exception& e) { return !!dynamic_cast<const EWriteError*>(&e); }},
-      {"EStreamError", [](const std::exception& e) { return !!dynamic_cast<const EStreamError*>(&e); }},
-      {"Exception", [](const std::exception& e) { return !!dynamic_cast<const Exception*>(&e); }},
+      {"EInvalidOperation", Is<EInvalidOperation>},
+      {"EIniFileException", Is<EIniFileException>},
+      {"ERegistryException", Is<ERegistryException>},
+      {"EJPEG", Is<EJPEG>},
+      {"EOutOfResources", Is<EOutOfResources>},
+      {"EOutOfMemory", Is<EOutOfMemory>},
+      {"EFOpenError", Is<EFOpenError>},
+      {"EFCreateError", Is<EFCreateError>},
+      {"EReadError", Is<EReadError>},
+      {"EWriteError", Is<EWriteError>},
+      {"EStreamError", Is<EStreamError>},
+      {"Exception", Is<Exception>},
   };
   for (const auto& c : classes)
     if (c.is(error)) return c.name;

@@ -54,7 +54,7 @@ class IUiBackend {
   // Makes a window for control, hidden, as a child of parent when given. Messages for the
   // window go to control. Throws when the system refuses.
   virtual WindowHandle MakeWindow(const WindowParams& params, WindowHandle parent,
-                                    WinControl& control) = 0;
+                                  WinControl& control) = 0;
   // Destroys the window and its children.
   virtual void FreeWindow(WindowHandle window) = 0;
   virtual void SetVisible(WindowHandle window, bool visible) = 0;
@@ -65,8 +65,7 @@ class IUiBackend {
   virtual uintptr_t StartTimer(Timer& timer, unsigned intervalMs) = 0;
   virtual void StopTimer(uintptr_t id) = 0;
 
-  virtual void Post(WindowHandle window, unsigned msg, uintptr_t wParam,
-                    intptr_t lParam) = 0;
+  virtual void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
   // Posts the quit request: the loop ends when it takes it from the queue.
   virtual void PostQuit() = 0;
   // Dispatches messages until the quit request is taken.

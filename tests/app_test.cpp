@@ -118,10 +118,9 @@ TEST_F(Program, AppliesThePresentSlotAtStartAndTheNextOneAtTheFirstTickAfterItsS
   TickAt(16, 5);
   TickAt(19, 5);
   TickAt(0, 5);  // still night after midnight: nothing new
-  EXPECT_EQ(Wallpapers(),
-            (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp",
-                                      "C:\\img\\noon.bmp", "C:\\img\\evening.bmp",
-                                      "C:\\img\\night.bmp"}));
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp",
+                                                    "C:\\img\\noon.bmp", "C:\\img\\evening.bmp",
+                                                    "C:\\img\\night.bmp"}));
   EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
@@ -132,7 +131,8 @@ TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   clock.Set(7, 25);
   Start();
   ASSERT_EQ(Wallpapers().size(), 1u);
-  EXPECT_EQ(Calls("RegSet"), (std::vector<std::string>{"TileWallpaper=\"0\"", "WallpaperStyle=\"0\""}));
+  EXPECT_EQ(Calls("RegSet"),
+            (std::vector<std::string>{"TileWallpaper=\"0\"", "WallpaperStyle=\"0\""}));
 
   TickAt(7, 35);  // noon: the same path with other flags applies nothing
   EXPECT_EQ(Wallpapers().size(), 1u);
@@ -140,8 +140,7 @@ TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   EXPECT_EQ(state.CurrentSelection().Tile, 1);  // selected all the same
 
   TickAt(16, 5);  // a difference in letter case only is another path
-  EXPECT_EQ(Wallpapers(),
-            (std::vector<std::string>{"C:\\img\\same.bmp", "C:\\IMG\\SAME.BMP"}));
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\same.bmp", "C:\\IMG\\SAME.BMP"}));
   EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"0\"");
   EXPECT_EQ(Calls("RegSet")[2], "TileWallpaper=\"1\"");
 }

@@ -47,7 +47,7 @@ TEST(Component, RemovalIsToldToTheOwnerTheOthersAndWhoAskedForIt) {
   menu->FreeNotification(&stranger);
   delete menu;
   EXPECT_EQ(events, (std::vector<std::string>{"free menu", "stranger hears menu go",
-                                               "owner hears menu go", "tray hears menu go"}));
+                                              "owner hears menu go", "tray hears menu go"}));
   EXPECT_EQ(owner.Components(), std::vector<Component*>{tray});
 
   // Asked for across owners, the notice still comes while the owner frees its own.
@@ -60,8 +60,8 @@ TEST(Component, RemovalIsToldToTheOwnerTheOthersAndWhoAskedForIt) {
   delete other;
   delete last;
   EXPECT_EQ(events, (std::vector<std::string>{"free other", "stranger hears other go",
-                                               "last hears other go", "free last",
-                                               "tray hears last go", "stranger hears last go"}));
+                                              "last hears other go", "free last",
+                                              "tray hears last go", "stranger hears last go"}));
 }
 
 class Probe : public Form {

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/win32/ui_win32.h"
+
+#include <windows.h>
 
 #include "core/errors.h"
 #include "platform/application.h"
@@ -162,8 +162,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
       }
-      hwnd = CreateWindowExA(0, kFormClass, params.Caption.c_str(), style, left, top, width,
-                             height, Hwnd(parent), nullptr, instance, &control);
+      hwnd = CreateWindowExA(0, kFormClass, params.Caption.c_str(), style, left, top, width, height,
+                             Hwnd(parent), nullptr, instance, &control);
       break;
     }
     case WindowKind::PushButton:

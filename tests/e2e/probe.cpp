@@ -25,8 +25,8 @@ int Run(const char* out, DWORD timeout, const char* commandLine) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     WriteFile(out, "cannot start");
     return 1;
   }
@@ -69,9 +69,12 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
-  if (command == "run" && argc == 5) return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
+  if (command == "run" && argc == 5)
+    return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
-  std::fprintf(stderr, "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS\n");
+  std::fprintf(
+      stderr,
+      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS\n");
   return 2;
 }

@@ -1,8 +1,9 @@
 // The framework's Win32 backend under Wine: messages, clicks and timers reach their objects
 // through the window procedures, and what escapes a handler becomes the error box.
-#include <windows.h>
+#include "platform/win32/ui_win32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,6 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
-#include "platform/win32/ui_win32.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_files.h"
@@ -89,7 +89,7 @@ TEST_F(Win32Backend, RoutesMessagesClicksAndTicksAndShowsWhatEscapes) {
   EXPECT_EQ(ticks, 2);
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(ui.boxes, (std::vector<std::string>{"tapesto|from a message.", "tapesto|from a click.",
-                                                 "tapesto|JPEG エラー #53."}));
+                                                "tapesto|JPEG エラー #53."}));
 }
 
 // A hidden child window that only receives messages, as the tray's notify window does.

@@ -1,7 +1,6 @@
 // tapesto.exe's version record, read back as Windows reads it, in code page 932.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -45,8 +44,9 @@ TEST_F(VersionRecord, HoldsTheJapaneseTexts) {
   } cases[] = {
       {"FileVersion", "0.5.0.0"},
       {"ProductVersion", "0.5"},
-      {"FileDescription", "\x95\xC7\x8E\x86\x95\xCF\x8D\x58\x83\x63\x81\x5B\x83\x8B"},  // 壁紙変更ツール
-      {"ProductName", "\x83\x5E\x83\x79\x83\x58\x83\x67"},                              // タペスト
+      {"FileDescription",
+       "\x95\xC7\x8E\x86\x95\xCF\x8D\x58\x83\x63\x81\x5B\x83\x8B"},  // 壁紙変更ツール
+      {"ProductName", "\x83\x5E\x83\x79\x83\x58\x83\x67"},           // タペスト
       {"LegalTrademarks", "タペスト"},
       {"InternalName", "tapesto.exe"},
       {"OriginalFilename", "tapesto.exe"},
