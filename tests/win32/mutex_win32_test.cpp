@@ -1,0 +1,42 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/mutex_win32.h"
+
+namespace tapesto {
+namespace {
+
+TEST(Win32NamedMutex, IsFoundOnceCreatedAndIsCreatedUnowned) {
+  const std::string name = "tapesto_test_mutex_" + std::to_string(GetCurrentProcessId());
+  Win32NamedMutex mutex;
+  EXPECT_FALSE(mutex.Exists(name));
+  mutex.Create(name);
+  EXPECT_TRUE(mutex.Exists(name));
+  EXPECT_TRUE(mutex.Exists(name));
+
+  // Created unowned: another thread can take it at once.
+  HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+  ASSERT_NE(other, nullptr);
+  DWORD taken = WAIT_FAILED;
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* handle) -> DWORD {
+        DWORD result = WaitForSingleObject(static_cast<HANDLE>(handle), 0);
+        if (result == WAIT_OBJECT_0) ReleaseMutex(static_cast<HANDLE>(handle));
+        return result;
+      },
+      other, 0, nullptr);
+  WaitForSingleObject(thread, 5000);
+  GetExitCodeThread(thread, &taken);
+  EXPECT_EQ(taken, WAIT_OBJECT_0);
+  CloseHandle(thread);
+  CloseHandle(other);
+  mutex.Release();  // not owned: no effect, no failure
+  EXPECT_TRUE(mutex.Exists(name));
+}
+
+}  // namespace
+}  // namespace tapesto
