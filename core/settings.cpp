@@ -25,7 +25,7 @@ void SettingsStore::LoadSettings() {
     slot.ImagePath = profile_.ReadString(file, section, "file", "");
     slot.Tile = integer(section, "Tile", 0);
     slot.Stretch = integer(section, "Stretch", 0) != 0;
-    slot.SetStart(integer(section, "STime", kDefaultStartMinutes[i]));
+    slot.StartMinutes = integer(section, "STime", kDefaultStartMinutes[i]);
   }
   loaded.Companion.File = profile_.ReadString(file, "Exec", "File", "");
   loaded.Companion.Option = profile_.ReadString(file, "Exec", "Option", "");

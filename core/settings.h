@@ -14,14 +14,10 @@ struct DaySlot {
   std::string ImagePath;
   int32_t Tile = 0;  // tiled exactly when 1
   bool Stretch = false;
-  double StartTime = 0;  // fraction of a day
-  int32_t StartMinutes = 0;  // "STime" as read: StartTime is StartMinutes / 1440.0
+  int32_t StartMinutes = 0;  // "STime" as read: whole minutes after midnight
 
-  // Sets both forms of the start.
-  void SetStart(int32_t minutes) {
-    StartMinutes = minutes;
-    StartTime = minutes / 1440.0;
-  }
+  // The start as a fraction of a day.
+  double StartTime() const { return StartMinutes / 1440.0; }
 
   bool operator==(const DaySlot&) const = default;
 };

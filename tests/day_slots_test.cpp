@@ -11,7 +11,7 @@ Settings WithStarts(int32_t s1, int32_t s2, int32_t s3, int32_t s4) {
   Settings s;
   const int32_t starts[] = {s1, s2, s3, s4};
   for (size_t i = 0; i < 4; ++i) {
-    s.Slots[i].SetStart(starts[i]);
+    s.Slots[i].StartMinutes = starts[i];
     s.Slots[i].ImagePath = "slot" + std::to_string(i + 1);
     s.Slots[i].Tile = static_cast<int32_t>(10 + i);
     s.Slots[i].Stretch = i % 2 == 0;
@@ -75,7 +75,7 @@ TEST(SelectCurrentSlot, StartTimesOutOfOrderOrOutOfTheDayFollowTheChain) {
 TEST(SelectCurrentSlot, CopiesTheChosenSlotsOwnValuesEvenWhenEmpty) {
   Settings s = WithStarts(270, 450, 960, 1140);
   s.Slots[1] = s.Slots[0];
-  s.Slots[1].SetStart(450);
+  s.Slots[1].StartMinutes = 450;
   s.Slots[1].Tile = 1;
   s.Slots[1].Stretch = false;
   s.Slots[2].ImagePath = "";

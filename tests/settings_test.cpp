@@ -43,7 +43,7 @@ TEST_F(SettingsStoreTest, WithoutAFileEveryValueIsItsDefaultAndNoFileIsMade) {
     EXPECT_EQ(s.Slots[i].ImagePath, "");
     EXPECT_EQ(s.Slots[i].Tile, 0);
     EXPECT_FALSE(s.Slots[i].Stretch);
-    EXPECT_EQ(s.Slots[i].StartTime, starts[i]);
+    EXPECT_EQ(s.Slots[i].StartTime(), starts[i]);
     EXPECT_EQ(s.Slots[i].StartMinutes, kDefaultStartMinutes[i]);
   }
   EXPECT_EQ(s.Companion, CompanionProgram{});
@@ -63,7 +63,7 @@ TEST_F(SettingsStoreTest, ReadsEveryKeyOfEverySection) {
   EXPECT_EQ(s.Slots[0].ImagePath, "a.jpg");
   EXPECT_EQ(s.Slots[0].Tile, 1);
   EXPECT_FALSE(s.Slots[0].Stretch);
-  EXPECT_EQ(s.Slots[0].StartTime, 300 / 1440.0);
+  EXPECT_EQ(s.Slots[0].StartTime(), 300 / 1440.0);
   EXPECT_EQ(s.Slots[1].ImagePath, "b.bmp");
   EXPECT_EQ(s.Slots[1].Tile, 2);  // not tiled, but kept as read
   EXPECT_TRUE(s.Slots[1].Stretch);
@@ -71,12 +71,12 @@ TEST_F(SettingsStoreTest, ReadsEveryKeyOfEverySection) {
   EXPECT_EQ(s.Slots[2].ImagePath, "c.jpg");
   EXPECT_EQ(s.Slots[2].Tile, 1);
   EXPECT_TRUE(s.Slots[2].Stretch);
-  EXPECT_EQ(s.Slots[2].StartTime, -1 / 24.0);
+  EXPECT_EQ(s.Slots[2].StartTime(), -1 / 24.0);
   EXPECT_EQ(s.Slots[3].ImagePath, "");
   EXPECT_EQ(s.Slots[3].Tile, 0);
   EXPECT_FALSE(s.Slots[3].Stretch);
   EXPECT_EQ(s.Slots[3].StartMinutes, 1500);
-  EXPECT_GT(s.Slots[3].StartTime, 1.0);
+  EXPECT_GT(s.Slots[3].StartTime(), 1.0);
   EXPECT_EQ(s.Companion, (CompanionProgram{"C:\\tools\\clock.exe", "-start now"}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(SettingsStoreTest, InvalidStartTimesGiveTheSlotsDefaults) {
 TEST_F(SettingsStoreTest, ALoadKeepsNothingOfTheSettingsBefore) {
   LoadFrom("[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=1\r\nSTime=1\r\n[Exec]\r\nFile=x\r\nOption=y\r\n");
   Settings defaults;
-  for (size_t i = 0; i < 4; ++i) defaults.Slots[i].SetStart(kDefaultStartMinutes[i]);
+  for (size_t i = 0; i < 4; ++i) defaults.Slots[i].StartMinutes = kDefaultStartMinutes[i];
   EXPECT_EQ(LoadFrom(""), defaults);
 }
 

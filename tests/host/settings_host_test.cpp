@@ -114,7 +114,7 @@ TEST_F(HostSettingsTest, SaveKeepsEveryLineItDoesNotWrite) {
             "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
             "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
   EXPECT_EQ(store.settings().Slots[0].StartMinutes, 300);
-  EXPECT_EQ(store.settings().Slots[3].StartTime, -1 / 24.0);
+  EXPECT_EQ(store.settings().Slots[3].StartTime(), -1 / 24.0);
   EXPECT_EQ(store.settings().Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
 }
 
