@@ -9,6 +9,13 @@
 namespace tapesto {
 namespace {
 
+// Takes the mutex without waiting and gives it back; returns the wait's result.
+DWORD WINAPI TryTake(void* handle) {
+  DWORD result = WaitForSingleObject(static_cast<HANDLE>(handle), 0);
+  if (result == WAIT_OBJECT_0) ReleaseMutex(static_cast<HANDLE>(handle));
+  return result;
+}
+
 TEST(Win32NamedMutex, IsFoundOnceCreatedAndIsCreatedUnowned) {
   const std::string name = "tapesto_test_mutex_" + std::to_string(GetCurrentProcessId());
   Win32NamedMutex mutex;
@@ -21,14 +28,7 @@ TEST(Win32NamedMutex, IsFoundOnceCreatedAndIsCreatedUnowned) {
   HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
   ASSERT_NE(other, nullptr);
   DWORD taken = WAIT_FAILED;
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* handle) -> DWORD {
-        DWORD result = WaitForSingleObject(static_cast<HANDLE>(handle), 0);
-        if (result == WAIT_OBJECT_0) ReleaseMutex(static_cast<HANDLE>(handle));
-        return result;
-      },
-      other, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, TryTake, other, 0, nullptr);
   WaitForSingleObject(thread, 5000);
   GetExitCodeThread(thread, &taken);
   EXPECT_EQ(taken, WAIT_OBJECT_0);
