@@ -7,6 +7,8 @@ setup_all 12:00  # the noon slot
 printf 'not a jpeg' >"$prog/broken.jpg"
 sed -i "s|slot2\\.jpg|broken.jpg|" "$prog/tapesto.ini"
 
+set_desktop_value Wallpaper marker
+set_desktop_value TileWallpaper marker
 start_tapesto -EXIT
 out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
 wine "$probe_exe" errorbox "$out_win" tapesto 15000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
@@ -17,7 +19,8 @@ echo "ok: error box '$text'"
 sleep 2
 kill -0 "$tapesto_pid" 2>/dev/null || fail "the program ended after the error"
 read_desktop
-[ -z "$(desktop_value Wallpaper)" ] || [ "$(desktop_value Wallpaper)" != "$prog_win\\broken.jpg" ] ||
-  fail "the broken file was set as wallpaper"
+[ "$(desktop_value Wallpaper)" = marker ] || fail "the wallpaper was set"
+[ "$(desktop_value TileWallpaper)" = marker ] || fail "TileWallpaper was written"
+[ ! -e "$prog/tapesto.bmp" ] || fail "a tapesto.bmp was left"
 kill "$tapesto_pid"
 echo "ok: the program stayed after the error box"
