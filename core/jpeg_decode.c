@@ -1,12 +1,11 @@
 #include "core/jpeg_decode.h"
 
+#include <jerror.h>
+#include <jpeglib.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 typedef struct ErrorManager {
   struct jpeg_error_mgr pub;
@@ -159,8 +158,8 @@ static void cmyk_to_bgr(unsigned char* out, const unsigned char* in, JDIMENSION 
   }
 }
 
-TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row,
-                                    ptrdiff_t stride, size_t row_size) {
+TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
+                                    size_t row_size) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
   size_t pixels_size;
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
