@@ -1,11 +1,13 @@
 #include "core/jpeg_decode.h"
 
-#include <jerror.h>
-#include <jpeglib.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+/* libjpeg's headers need <stdio.h> before them. */
+#include <jpeglib.h>
+#include <jerror.h>
 
 typedef struct ErrorManager {
   struct jpeg_error_mgr pub;
