@@ -6,8 +6,8 @@
 #include <string.h>
 
 /* libjpeg's headers need <stdio.h> before them. */
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 typedef struct ErrorManager {
   struct jpeg_error_mgr pub;
