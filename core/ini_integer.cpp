@@ -51,7 +51,8 @@ std::optional<int32_t> ParseIniInteger(std::string_view text) {
     value = value * 10 + static_cast<uint64_t>(c - '0');
     if (value > limit) return std::nullopt;
   }
-  return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(value)) : static_cast<int32_t>(value);
+  return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(value))
+                  : static_cast<int32_t>(value);
 }
 
 }  // namespace tapesto

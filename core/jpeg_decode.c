@@ -5,8 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <jpeglib.h>
+/* libjpeg's headers need <stdio.h> before them. */
 #include <jerror.h>
+#include <jpeglib.h>
 
 typedef struct ErrorManager {
   struct jpeg_error_mgr pub;
@@ -159,8 +160,8 @@ static void cmyk_to_bgr(unsigned char* out, const unsigned char* in, JDIMENSION 
   }
 }
 
-TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row,
-                                    ptrdiff_t stride, size_t row_size) {
+TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
+                                    size_t row_size) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
   size_t pixels_size;
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);

@@ -13,8 +13,8 @@ typedef struct TapestoJpeg TapestoJpeg;
 
 enum TapestoJpegStatus {
   TAPESTO_JPEG_OK = 0,
-  TAPESTO_JPEG_ERROR = 1,         /* libjpeg's error; msg_code holds its message code */
-  TAPESTO_JPEG_NO_MEMORY = 2      /* libjpeg could not have its working memory */
+  TAPESTO_JPEG_ERROR = 1,    /* libjpeg's error; msg_code holds its message code */
+  TAPESTO_JPEG_NO_MEMORY = 2 /* libjpeg could not have its working memory */
 };
 
 typedef struct TapestoJpegResult {
@@ -26,8 +26,8 @@ typedef struct TapestoJpegResult {
 typedef struct TapestoJpegImage {
   unsigned width;
   unsigned height;
-  int bits_per_pixel;             /* 24 (blue, green, red) or 8 (colour index) */
-  int colours;                    /* entries of colour_map when bits_per_pixel is 8 */
+  int bits_per_pixel;               /* 24 (blue, green, red) or 8 (colour index) */
+  int colours;                      /* entries of colour_map when bits_per_pixel is 8 */
   unsigned char colour_map[256][3]; /* red, green, blue */
 } TapestoJpegImage;
 
@@ -44,8 +44,8 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
 
 /* Decodes every scanline, top first: row r goes to top_row + r * stride, written as
    blue, green, red (or colour indexes) and zero padding up to row_size bytes. */
-TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row,
-                                    ptrdiff_t stride, size_t row_size);
+TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
+                                    size_t row_size);
 
 #ifdef __cplusplus
 }

@@ -21,7 +21,12 @@ class WallpaperChanger {
  public:
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
                    const JpegConverter& jpeg, const SettingsStore& settings)
-      : files_(files), key_(key), desktop_(desktop), shell_(shell), jpeg_(jpeg), settings_(settings) {}
+      : files_(files),
+        key_(key),
+        desktop_(desktop),
+        shell_(shell),
+        jpeg_(jpeg),
+        settings_(settings) {}
 
   void ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
   void ClearWallpaper();

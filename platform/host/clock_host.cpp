@@ -1,7 +1,7 @@
+#include "platform/host/clock_host.h"
+
 #include <sys/time.h>
 #include <time.h>
-
-#include "platform/host/clock_host.h"
 
 namespace tapesto {
 

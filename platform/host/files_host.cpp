@@ -1,3 +1,5 @@
+#include "platform/host/files_host.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -9,7 +11,6 @@
 #include <utility>
 
 #include "core/errors.h"
-#include "platform/host/files_host.h"
 
 namespace tapesto {
 

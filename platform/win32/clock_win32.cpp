@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/win32/clock_win32.h"
+
+#include <windows.h>
 
 namespace tapesto {
 

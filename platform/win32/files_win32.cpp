@@ -1,3 +1,5 @@
+#include "platform/win32/files_win32.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <stdexcept>
 
 #include "core/errors.h"
-#include "platform/win32/files_win32.h"
 
 namespace tapesto {
 
@@ -17,8 +18,8 @@ constexpr DWORD kChunk = 16u << 20;
 
 std::string SystemText(DWORD error) {
   char text[256] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, text, sizeof text, nullptr);
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
   return TrimSystemText(std::string(text, length));
 }
 

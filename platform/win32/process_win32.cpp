@@ -1,9 +1,10 @@
+#include "platform/win32/process_win32.h"
+
 #include <windows.h>
 
 #include <cstring>
 
 #include "core/module_dir.h"
-#include "platform/win32/process_win32.h"
 
 namespace tapesto {
 
