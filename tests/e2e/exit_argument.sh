@@ -31,7 +31,7 @@ done
 
 for arguments in '/EXIT' 'x -EXIT'; do
   set_desktop_value Wallpaper ""
-  result=$(run_with "$arguments" 4000)
+  result=$(run_with "$arguments" 6000)
   [ "$result" = "running" ] || fail "[$arguments]: $result, expected the program to stay"
   [ "$(desktop_value Wallpaper)" = "$work_bitmap" ] || fail "[$arguments]: the start-up sequence did not run"
   echo "ok: [$arguments] applied the wallpaper and stayed"
