@@ -5,12 +5,9 @@
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "core/wallpaper.h"
-#include "platform/win32/clock_win32.h"
+#include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/files_win32.h"
 #include "platform/win32/mutex_win32.h"
-#include "platform/win32/process_win32.h"
-#include "platform/win32/profile_win32.h"
 #include "platform/win32/ui_win32.h"
 
 using namespace tapesto;
@@ -21,13 +18,13 @@ int main() {
   if (mutex.Exists("EX_Mutex")) return 0;
   mutex.Create("EX_Mutex");
 
-  Win32Process process;
-  Win32ProfileFile profile;
-  Win32Files files;
+  SystemProcess process;
+  SystemProfileFile profile;
+  SystemFiles files;
   Win32DesktopKey desktopKey;
   Win32Desktop desktop;
   Win32Shell shell;
-  Win32Clock clock;
+  SystemClock clock;
 
   SettingsStore settings(profile, process);
   // The screen's depth is read once, before any window is made.

@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/jpeg.h"
-#include "tools/platform_files.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
   }
   if (argc - first != 2) return Usage();
 
-  auto files = tapesto::MakePlatformFiles();
+  tapesto::SystemFiles files;
   try {
-    tapesto::JpegConverter(*files, depth).ConvertJpeg(argv[first], argv[first + 1]);
+    tapesto::JpegConverter(files, depth).ConvertJpeg(argv[first], argv[first + 1]);
   } catch (const tapesto::Exception& e) {
     std::string text = tapesto::ErrorBoxText(e.Message()) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,11 +1,11 @@
-#include "platform/host/clock_host.h"
-
 #include <sys/time.h>
 #include <time.h>
 
+#include "platform/system.h"
+
 namespace tapesto {
 
-LocalTime HostClock::Now() {
+LocalTime SystemClock::Now() {
   timeval now{};
   gettimeofday(&now, nullptr);
   tm local{};

@@ -1,5 +1,3 @@
-#include "platform/host/files_host.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "platform/system.h"
 
 namespace tapesto {
 
@@ -45,14 +44,14 @@ class Descriptor {
 
 }  // namespace
 
-bool HostFiles::Exists(const std::string& path) {
+bool SystemFiles::Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void HostFiles::Delete(const std::string& path) { unlink(path.c_str()); }
+void SystemFiles::Delete(const std::string& path) { unlink(path.c_str()); }
 
-std::vector<unsigned char> HostFiles::ReadWhole(const std::string& path) {
+std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw FileOpenFailed(FullPath(path), SystemText(errno));
   struct stat info {};
@@ -75,8 +74,8 @@ std::vector<unsigned char> HostFiles::ReadWhole(const std::string& path) {
   return bytes;
 }
 
-void HostFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
-                               std::size_t size) {
+void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
+                                 std::size_t size) {
   Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (file.get() < 0) throw FileCreateFailed(FullPath(path), SystemText(errno));
   std::size_t done = 0;

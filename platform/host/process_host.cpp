@@ -1,5 +1,3 @@
-#include "platform/host/process_host.h"
-
 #include <limits.h>
 #include <unistd.h>
 
@@ -7,9 +5,11 @@
 #include <iterator>
 #include <string>
 
+#include "platform/system.h"
+
 namespace tapesto {
 
-std::string HostProcess::ExecutableDir() {
+std::string SystemProcess::ExecutableDir() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
   if (n <= 0) return "";
@@ -17,7 +17,7 @@ std::string HostProcess::ExecutableDir() {
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
-std::string HostProcess::CommandLine() {
+std::string SystemProcess::CommandLine() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!raw.empty() && raw.back() == '\0') raw.pop_back();

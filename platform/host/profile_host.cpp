@@ -1,5 +1,3 @@
-#include "platform/host/profile_host.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "core/ini_text.h"
+#include "platform/system.h"
 
 namespace tapesto {
 
@@ -96,15 +95,15 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
 
 }  // namespace
 
-std::string HostProfileFile::ReadString(const std::string& file, const std::string& section,
-                                        const std::string& key, const std::string& fallback) {
+std::string SystemProfileFile::ReadString(const std::string& file, const std::string& section,
+                                          const std::string& key, const std::string& fallback) {
   const auto text = ReadWhole(file, nullptr);
   if (!text) return fallback;
   return IniFindValue(*text, section, key).value_or(fallback);
 }
 
-bool HostProfileFile::WriteString(const std::string& file, const std::string& section,
-                                  const std::string& key, const std::string& value) {
+bool SystemProfileFile::WriteString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& value) {
   // A link is followed, so the file it names is replaced and the link stays.
   std::string target = file;
   if (char* resolved = realpath(file.c_str(), nullptr)) {

@@ -1,10 +1,10 @@
-#include "platform/win32/clock_win32.h"
-
 #include <windows.h>
+
+#include "platform/system.h"
 
 namespace tapesto {
 
-LocalTime Win32Clock::Now() {
+LocalTime SystemClock::Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};

@@ -1,5 +1,3 @@
-#include "platform/win32/files_win32.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/errors.h"
+#include "platform/system.h"
 
 namespace tapesto {
 
@@ -47,7 +46,7 @@ class Handle {
 
 }  // namespace
 
-bool Win32Files::Exists(const std::string& path) {
+bool SystemFiles::Exists(const std::string& path) {
   // FindFirstFileA takes wildcards; a name with them names no one file.
   if (path.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAA data;
@@ -57,9 +56,9 @@ bool Win32Files::Exists(const std::string& path) {
   return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void Win32Files::Delete(const std::string& path) { DeleteFileA(path.c_str()); }
+void SystemFiles::Delete(const std::string& path) { DeleteFileA(path.c_str()); }
 
-std::vector<unsigned char> Win32Files::ReadWhole(const std::string& path) {
+std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
@@ -89,8 +88,8 @@ std::vector<unsigned char> Win32Files::ReadWhole(const std::string& path) {
   return bytes;
 }
 
-void Win32Files::CreateAndWrite(const std::string& path, const unsigned char* data,
-                                std::size_t size) {
+void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
+                                 std::size_t size) {
   Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {

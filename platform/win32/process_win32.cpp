@@ -1,14 +1,13 @@
-#include "platform/win32/process_win32.h"
-
 #include <windows.h>
 
 #include <cstring>
 
 #include "core/module_dir.h"
+#include "platform/system.h"
 
 namespace tapesto {
 
-std::string Win32Process::ExecutableDir() {
+std::string SystemProcess::ExecutableDir() {
   char path[261];
   const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   // A path that does not fit comes back cut (and, on old systems, without its zero).
@@ -16,6 +15,6 @@ std::string Win32Process::ExecutableDir() {
   return FolderOfModulePath(module, [](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
 }
 
-std::string Win32Process::CommandLine() { return GetCommandLineA(); }
+std::string SystemProcess::CommandLine() { return GetCommandLineA(); }
 
 }  // namespace tapesto

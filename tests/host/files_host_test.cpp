@@ -1,7 +1,4 @@
-#include "platform/host/files_host.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "platform/system.h"
 
 namespace tapesto {
 namespace {
@@ -35,7 +33,7 @@ class HostFilesTest : public ::testing::Test {
   }
 
   std::string dir_;
-  HostFiles files_;
+  SystemFiles files_;
 };
 
 TEST_F(HostFilesTest, WritesReplacesReadsAndDeletesWholeFiles) {

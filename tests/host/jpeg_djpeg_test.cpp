@@ -1,12 +1,12 @@
 // The conversion against libjpeg-turbo's djpeg with the same decoding parameters.
-#include <gtest/gtest.h>
+#include "core/jpeg.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
-#include "core/jpeg.h"
-#include "platform/host/files_host.h"
+#include "platform/system.h"
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
@@ -17,7 +17,7 @@ TEST(ConvertJpegAgainstDjpeg, FilesAreTheSameByteForByteSaveTheOptionalImageSize
   char pattern[] = "/tmp/tapesto-djpeg-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
-  HostFiles files;
+  SystemFiles files;
 
   struct Case {
     const char* name;
@@ -35,9 +35,9 @@ TEST(ConvertJpegAgainstDjpeg, FilesAreTheSameByteForByteSaveTheOptionalImageSize
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int width = 203, height = 97;
-    const auto jpeg = fixture::MakeJpeg(
-        width, height, fixture::MakeDetailedPixels(width, height, c.components), c.components,
-        c.progressive);
+    const auto jpeg =
+        fixture::MakeJpeg(width, height, fixture::MakeDetailedPixels(width, height, c.components),
+                          c.components, c.progressive);
     const std::string source = dir + "/in.jpg", ours = dir + "/ours.bmp",
                       theirs = dir + "/theirs.bmp";
     files.CreateAndWrite(source, jpeg.data(), jpeg.size());

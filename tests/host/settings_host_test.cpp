@@ -1,10 +1,9 @@
 // The settings file on disk, through the Linux adapters.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -13,8 +12,7 @@
 
 #include "core/errors.h"
 #include "core/settings.h"
-#include "platform/host/process_host.h"
-#include "platform/host/profile_host.h"
+#include "platform/system.h"
 #include "tests/fakes/fake_process.h"
 
 namespace tapesto {
@@ -76,7 +74,7 @@ class HostSettingsTest : public ::testing::Test {
   }
 
   std::string dir, file;
-  HostProfileFile profile;
+  SystemProfileFile profile;
   FakeProcess process;
   SettingsStore store{profile, process};
 };
@@ -109,7 +107,8 @@ TEST_F(HostSettingsTest, SaveKeepsEveryLineItDoesNotWrite) {
             "; my settings\r\n"
             "[bmp1]\r\nFILE=D:\\pictures\\dawn.jpg\r\nSTime=300\r\nTile=0\r\nStretch=1\r\n\r\n"
             "[Mine]\nkey = kept as is \n\n"
-            "[Bmp4]\r\n  STime\t=\t-60\r\n; night\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n\r\n"
+            "[Bmp4]\r\n  STime\t=\t-60\r\n; "
+            "night\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n\r\n"
             "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
             "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
             "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
@@ -163,8 +162,8 @@ TEST_F(HostSettingsTest, ARefusedWriteRaisesTheErrorAndKeepsTheSettings) {
   EXPECT_EQ(store.settings().Slots[0].ImagePath, "kept");
 }
 
-TEST(HostProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
-  HostProcess process;
+TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
+  SystemProcess process;
   const std::string dir = process.ExecutableDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.front(), '/');

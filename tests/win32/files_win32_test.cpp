@@ -1,13 +1,11 @@
-#include "platform/win32/files_win32.h"
-
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
 #include "core/errors.h"
 #include "core/jpeg.h"
+#include "platform/system.h"
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
@@ -15,8 +13,8 @@ namespace {
 
 std::string SystemText(DWORD error) {
   char text[256] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, text, sizeof text, nullptr);
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
   return TrimSystemText(std::string(text, length));
 }
 
@@ -46,7 +44,7 @@ class Win32FilesTest : public ::testing::Test {
   }
 
   std::string dir_;
-  Win32Files files_;
+  SystemFiles files_;
 };
 
 TEST_F(Win32FilesTest, WritesReplacesReadsAndDeletesWholeFiles) {
@@ -103,8 +101,9 @@ TEST_F(Win32FilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
     Write(Path("no folder\\x.bmp"), "x");
     ADD_FAILURE() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(),
-              FileCreateFailed(Path("no folder\\x.bmp"), SystemText(ERROR_PATH_NOT_FOUND)).Message());
+    EXPECT_EQ(
+        e.Message(),
+        FileCreateFailed(Path("no folder\\x.bmp"), SystemText(ERROR_PATH_NOT_FOUND)).Message());
   }
   SetCurrentDirectoryA(before);
 }

@@ -1,13 +1,12 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "platform/win32/process_win32.h"
+#include "platform/system.h"
 
 namespace tapesto {
 namespace {
@@ -21,8 +20,8 @@ std::string ModuleName() {
   return module.substr(module.rfind('\\') + 1);
 }
 
-TEST(Win32Process, NamesTheFolderOfTheExecutableAndItsCommandLine) {
-  Win32Process process;
+TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
+  SystemProcess process;
   const std::string dir = process.ExecutableDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '\\');
@@ -32,17 +31,18 @@ TEST(Win32Process, NamesTheFolderOfTheExecutableAndItsCommandLine) {
 
 // Run by the test below inside a folder named with a Shift-JIS character that ends
 // in the byte of "\".
-TEST(Win32Process, ReportsItsFolderToTheParent) {
+TEST(SystemProcess, ReportsItsFolderToTheParent) {
   const char* out = std::getenv(kOutVariable);
   if (!out) GTEST_SKIP() << "runs as the child of FindsTheFolderBehindADoubleByteBackslash";
-  std::ofstream(out, std::ios::binary) << Win32Process().ExecutableDir();
+  std::ofstream(out, std::ios::binary) << SystemProcess().ExecutableDir();
 }
 
-TEST(Win32Process, FindsTheFolderBehindADoubleByteBackslash) {
+TEST(SystemProcess, FindsTheFolderBehindADoubleByteBackslash) {
   ASSERT_EQ(GetACP(), 932u) << "needs the Japanese code page";
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  const std::string dir = std::string(temp) + "tapesto-表-" + std::to_string(GetCurrentProcessId()) + "\\表\\";
+  const std::string dir =
+      std::string(temp) + "tapesto-表-" + std::to_string(GetCurrentProcessId()) + "\\表\\";
   const std::string parent = dir.substr(0, dir.size() - 3);
   CreateDirectoryA(parent.c_str(), nullptr);
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
@@ -54,12 +54,12 @@ TEST(Win32Process, FindsTheFolderBehindADoubleByteBackslash) {
   ASSERT_TRUE(CopyFileA(self, exe.c_str(), FALSE));
 
   SetEnvironmentVariableA(kOutVariable, out.c_str());
-  std::string command = "\"" + exe + "\" --gtest_filter=Win32Process.ReportsItsFolderToTheParent";
+  std::string command = "\"" + exe + "\" --gtest_filter=SystemProcess.ReportsItsFolderToTheParent";
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                      nullptr, &si, &pi);
+  const BOOL started = CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableA(kOutVariable, nullptr);
   ASSERT_TRUE(started);
   WaitForSingleObject(pi.hProcess, 60000);
@@ -67,7 +67,8 @@ TEST(Win32Process, FindsTheFolderBehindADoubleByteBackslash) {
   CloseHandle(pi.hProcess);
 
   std::ifstream in(out, std::ios::binary);
-  const std::string reported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string reported((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   in.close();
   EXPECT_EQ(reported, dir);
 

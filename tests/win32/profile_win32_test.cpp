@@ -1,8 +1,7 @@
 // The Windows profile functions and the program's own INI logic, side by side on the
 // same files: the same values, and the same bytes wherever the file rules fix them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,7 +11,7 @@
 #include "core/errors.h"
 #include "core/ini_text.h"
 #include "core/settings.h"
-#include "platform/win32/profile_win32.h"
+#include "platform/system.h"
 #include "tests/fakes/fake_process.h"
 
 namespace tapesto {
@@ -30,8 +29,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 // The program's own reader and writer, over plain streams.
 class OwnProfileFile : public IProfileFile {
  public:
-  std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
-                         const std::string& fallback) override {
+  std::string ReadString(const std::string& file, const std::string& section,
+                         const std::string& key, const std::string& fallback) override {
     if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return fallback;
     return IniFindValue(ReadFile(file), section, key).value_or(fallback);
   }
@@ -61,7 +60,7 @@ class ProfileDifferentialTest : public ::testing::Test {
   }
 
   std::string root;
-  Win32ProfileFile windows;
+  SystemProfileFile windows;
   OwnProfileFile own;
 };
 
@@ -79,21 +78,26 @@ struct Fixture {
   const char* what;
   std::string text;  // nothing written yet: no file
   bool exists = true;
-  bool bytesFixed = true;  // no blank lines or padding, which Windows' writer may tidy
+  bool bytesFixed = true;    // no blank lines or padding, which Windows' writer may tidy
   std::string padding = "";  // appended to an edited path
 };
 
 const Fixture kFixtures[] = {
     {"no file", "", false},
     {"empty file", ""},
-    {"written by the program", "[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=0\r\n[Exec]\r\nFile=x\r\nOption=\r\n"},
+    {"written by the program",
+     "[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=0\r\n[Exec]\r\nFile=x\r\nOption=\r\n"},
     {"hand edited start times, comments and other sections",
-     "; mine\r\n[bmp2]\r\nSTime=300\r\nFILE=old\r\n[Other]\r\nk=v\r\n[Bmp4]\r\nSTime=-60\r\n; end\r\n"},
-    {"odd integers", "[Bmp1]\r\nTile=0x1\r\nStretch=2\r\nSTime=$10E\r\n[Bmp2]\r\nTile=yes\r\nSTime=99999999999\r\n"},
+     "; mine\r\n[bmp2]\r\nSTime=300\r\nFILE=old\r\n[Other]\r\nk=v\r\n[Bmp4]\r\nSTime=-60\r\n; "
+     "end\r\n"},
+    {"odd integers",
+     "[Bmp1]\r\nTile=0x1\r\nStretch=2\r\nSTime=$10E\r\n[Bmp2]\r\nTile=yes\r\nSTime="
+     "99999999999\r\n"},
     {"quotes and duplicates",
      "[Bmp1]\r\nfile=\"q.jpg\"\r\nfile=second\r\n[Exec]\r\nOption='-a b'\r\n[Bmp1]\r\nSTime=1\r\n"},
     {"no last line end", "[Bmp3]\r\nfile=c.jpg"},
-    {"LF lines and blanks", "[Bmp1]\n  file = a b.jpg  \n\tTile\t=\t1\n\n[Bmp2]\nSTime = 500\n\n", true, false},
+    {"LF lines and blanks", "[Bmp1]\n  file = a b.jpg  \n\tTile\t=\t1\n\n[Bmp2]\nSTime = 500\n\n",
+     true, false},
     {"long value", "[Bmp1]\r\nfile=" + std::string(2100, 'v') + "\r\n"},
     {"path ending in blanks", "", false, false, "  \t "},
 };

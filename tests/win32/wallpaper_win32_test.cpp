@@ -12,9 +12,8 @@
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "core/wallpaper.h"
+#include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/files_win32.h"
-#include "platform/win32/profile_win32.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/sample_jpeg.h"
@@ -180,11 +179,11 @@ class WallpaperWin32Test : public ::testing::Test {
 
   std::map<std::string, RegValue> saved_;
   std::string dir_;
-  Win32Files files_;
+  SystemFiles files_;
   Win32DesktopKey key_;
   Win32Desktop desktop_;
   Win32Shell shell_;
-  Win32ProfileFile profile_;
+  SystemProfileFile profile_;
   FakeProcess process_;
   SettingsStore store_{profile_, process_};
   JpegConverter jpeg_{files_, 24};
