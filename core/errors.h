@@ -12,15 +12,18 @@ class Exception : public std::exception {
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  // The class's own name, as a fatal error box shows it.
+  virtual const char* ClassName() const noexcept { return "Exception"; }
 
  private:
   std::string message_;
 };
 
-#define TAPESTO_ERROR_CLASS(Name, Base) \
-  class Name : public Base {            \
-   public:                              \
-    using Base::Base;                   \
+#define TAPESTO_ERROR_CLASS(Name, Base)                               \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 TAPESTO_ERROR_CLASS(EInvalidOperation, Exception);
