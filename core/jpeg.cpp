@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/errors.h"
+extern "C" {
 #include "core/jpeg_decode.h"
+}
 
 namespace tapesto {
 

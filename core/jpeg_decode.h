@@ -1,13 +1,10 @@
 /* Decoding with libjpeg behind a plain C interface. libjpeg reports errors by
    calling back into C; they come back here through setjmp/longjmp as a status, so
-   no exception and no C++ destructor ever meets a longjmp. */
+   no exception and no C++ destructor ever meets a longjmp. C++ includes this
+   header inside extern "C". */
 #pragma once
 
 #include <stddef.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
 
 typedef struct TapestoJpeg TapestoJpeg;
 
@@ -46,7 +43,3 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
    blue, green, red (or colour indexes) and zero padding up to row_size bytes. */
 TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
                                     size_t row_size);
-
-#ifdef __cplusplus
-}
-#endif
