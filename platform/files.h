@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,9 @@ class IFiles {
   virtual void CreateAndWrite(const std::string& path, const unsigned char* data,
                               std::size_t size) = 0;
 };
+
+// A zeroed buffer for a file of size bytes, as ReadWhole fills it; throws the
+// memory-stream error when it cannot be had.
+std::vector<unsigned char> FileBuffer(std::uint64_t size);
 
 }  // namespace tapesto

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
+#include "tests/support/sample_settings.h"
 
 namespace tapesto {
 namespace {
@@ -24,16 +25,6 @@ class SettingsStoreTest : public ::testing::Test {
     return store.settings();
   }
 };
-
-EditedSettings SampleEdit() {
-  EditedSettings e;
-  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
-  e.Slots[1] = {"D:\\pictures\\sky.bmp", true, false};
-  e.Slots[2] = {"", false, false};
-  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
-  e.Companion = {"C:\\tools\\clock.exe", "-start"};
-  return e;
-}
 
 TEST_F(SettingsStoreTest, WithoutAFileEveryValueIsItsDefaultAndNoFileIsMade) {
   store.LoadSettings();
@@ -82,12 +73,14 @@ TEST_F(SettingsStoreTest, ReadsEveryKeyOfEverySection) {
 
 TEST_F(SettingsStoreTest, InvalidStartTimesGiveTheSlotsDefaults) {
   const Settings s = LoadFrom(
-      "[Bmp1]\r\nSTime=abc\r\n[Bmp2]\r\nSTime=\r\n[Bmp3]\r\nSTime=2147483648\r\n[Bmp4]\r\nSTime=4:30\r\n");
+      "[Bmp1]\r\nSTime=abc\r\n[Bmp2]\r\nSTime=\r\n[Bmp3]\r\nSTime=2147483648\r\n[Bmp4]\r\nSTime=4:"
+      "30\r\n");
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(s.Slots[i].StartMinutes, kDefaultStartMinutes[i]) << i;
 }
 
 TEST_F(SettingsStoreTest, ALoadKeepsNothingOfTheSettingsBefore) {
-  LoadFrom("[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=1\r\nSTime=1\r\n[Exec]\r\nFile=x\r\nOption=y\r\n");
+  LoadFrom(
+      "[Bmp1]\r\nfile=a\r\nTile=1\r\nStretch=1\r\nSTime=1\r\n[Exec]\r\nFile=x\r\nOption=y\r\n");
   Settings defaults;
   for (size_t i = 0; i < 4; ++i) defaults.Slots[i].StartMinutes = kDefaultStartMinutes[i];
   EXPECT_EQ(LoadFrom(""), defaults);
@@ -97,11 +90,20 @@ TEST_F(SettingsStoreTest, SaveWritesFourteenValuesInOrderThenLoads) {
   store.SaveSettings(SampleEdit());
   using W = FakeProfile::Write;
   const std::vector<W> expected = {
-      {kFile, "Bmp1", "file", "D:\\pictures\\dawn.jpg"}, {kFile, "Bmp1", "Tile", "0"}, {kFile, "Bmp1", "Stretch", "1"},
-      {kFile, "Bmp2", "file", "D:\\pictures\\sky.bmp"},  {kFile, "Bmp2", "Tile", "1"}, {kFile, "Bmp2", "Stretch", "0"},
-      {kFile, "Bmp3", "file", ""},                       {kFile, "Bmp3", "Tile", "0"}, {kFile, "Bmp3", "Stretch", "0"},
-      {kFile, "Bmp4", "file", "D:\\pictures\\stars.jpg"}, {kFile, "Bmp4", "Tile", "0"}, {kFile, "Bmp4", "Stretch", "1"},
-      {kFile, "Exec", "File", "C:\\tools\\clock.exe"},   {kFile, "Exec", "Option", "-start"},
+      {kFile, "Bmp1", "file", "D:\\pictures\\dawn.jpg"},
+      {kFile, "Bmp1", "Tile", "0"},
+      {kFile, "Bmp1", "Stretch", "1"},
+      {kFile, "Bmp2", "file", "D:\\pictures\\sky.bmp"},
+      {kFile, "Bmp2", "Tile", "1"},
+      {kFile, "Bmp2", "Stretch", "0"},
+      {kFile, "Bmp3", "file", ""},
+      {kFile, "Bmp3", "Tile", "0"},
+      {kFile, "Bmp3", "Stretch", "0"},
+      {kFile, "Bmp4", "file", "D:\\pictures\\stars.jpg"},
+      {kFile, "Bmp4", "Tile", "0"},
+      {kFile, "Bmp4", "Stretch", "1"},
+      {kFile, "Exec", "File", "C:\\tools\\clock.exe"},
+      {kFile, "Exec", "Option", "-start"},
   };
   EXPECT_EQ(profile.writes, expected);
   EXPECT_EQ(profile.files[kFile],
@@ -121,7 +123,8 @@ TEST_F(SettingsStoreTest, SaveWritesFourteenValuesInOrderThenLoads) {
 TEST_F(SettingsStoreTest, SaveKeepsHandEditedStartTimesAndReadsThemIn) {
   profile.files[kFile] = "[Bmp3]\r\nfile=old\r\nTile=2\r\nSTime=1000\r\n";
   store.SaveSettings(SampleEdit());
-  EXPECT_NE(profile.files[kFile].find("[Bmp3]\r\nfile=\r\nTile=0\r\nSTime=1000\r\nStretch=0\r\n"), std::string::npos);
+  EXPECT_NE(profile.files[kFile].find("[Bmp3]\r\nfile=\r\nTile=0\r\nSTime=1000\r\nStretch=0\r\n"),
+            std::string::npos);
   EXPECT_EQ(store.settings().Slots[2].StartMinutes, 1000);
   EXPECT_EQ(store.settings().Slots[2].Tile, 0);
 }

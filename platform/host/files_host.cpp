@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "core/errors.h"
@@ -56,14 +54,7 @@ std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   if (file.get() < 0) throw FileOpenFailed(FullPath(path), SystemText(errno));
   struct stat info {};
   if (fstat(file.get(), &info) != 0 || info.st_size < 0) throw StreamReadFailed();
-  std::vector<unsigned char> bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-  } catch (const std::bad_alloc&) {
-    throw MemoryStreamOutOfMemory();
-  } catch (const std::length_error&) {
-    throw MemoryStreamOutOfMemory();
-  }
+  std::vector<unsigned char> bytes = FileBuffer(static_cast<std::uint64_t>(info.st_size));
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t got = read(file.get(), bytes.data() + done, bytes.size() - done);

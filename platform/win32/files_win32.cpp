@@ -1,9 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
-#include <new>
-#include <stdexcept>
 
 #include "core/errors.h"
 #include "platform/system.h"
@@ -67,16 +64,7 @@ std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) throw StreamReadFailed();
-  if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max())
-    throw MemoryStreamOutOfMemory();
-  std::vector<unsigned char> bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    throw MemoryStreamOutOfMemory();
-  } catch (const std::length_error&) {
-    throw MemoryStreamOutOfMemory();
-  }
+  std::vector<unsigned char> bytes = FileBuffer(static_cast<std::uint64_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunk));

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "platform/system.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/support/sample_settings.h"
 
 namespace tapesto {
 namespace {
@@ -37,16 +38,6 @@ std::set<std::string> Entries(const std::string& dir) {
     closedir(d);
   }
   return names;
-}
-
-EditedSettings SampleEdit() {
-  EditedSettings e;
-  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
-  e.Slots[1] = {"D:\\pictures\\sky.bmp", true, false};
-  e.Slots[2] = {"", false, false};
-  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
-  e.Companion = {"C:\\tools\\clock.exe", "-start"};
-  return e;
 }
 
 const char kSample[] =
