@@ -8,11 +8,7 @@
 #include "app/program.h"
 #include "core/errors.h"
 #include "platform/headless_ui.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_desktop.h"
-#include "tests/fakes/fake_files.h"
-#include "tests/fakes/fake_process.h"
-#include "tests/fakes/fake_profile.h"
+#include "tests/support/fake_program.h"
 
 namespace tapesto {
 namespace {
@@ -31,7 +27,7 @@ class RefusingUi : public HeadlessUi {
 constexpr unsigned kTick = TForm1::kSlotInterval;
 
 // One program: its state, its platform fakes and a headless application.
-class Program : public ::testing::Test {
+class Program : public ::testing::Test, public FakeProgram {
  protected:
   Program() : application(ui) {}
 
@@ -68,7 +64,7 @@ class Program : public ::testing::Test {
 
   void Start(const std::string& commandLine = "tapesto.exe") {
     process.commandLine = commandLine;
-    forms = CreateProgramForms(application, {state, clock, wallpaper, process});
+    forms = CreateProgramForms(application, Services());
   }
 
   // Lets one tick pass, the clock showing hour:minute at the tick.
@@ -78,18 +74,6 @@ class Program : public ::testing::Test {
     ui.Elapse(1);
   }
 
-  FakeClock clock{12, 0};
-  FakeProcess process{"C:\\tapesto\\"};
-  FakeProfile profile;
-  CallLog log;
-  FakeFiles files{log};
-  FakeDesktopKey key{log};
-  FakeDesktop desktop{log};
-  FakeShell shell{log};
-  SettingsStore settings{profile, process};
-  JpegConverter jpeg{files, 32};
-  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
-  ProgramState state{settings};
   RefusingUi ui;
   Application application;
   ProgramForms forms;

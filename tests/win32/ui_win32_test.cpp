@@ -14,11 +14,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
-#include "tests/fakes/fake_clock.h"
-#include "tests/fakes/fake_desktop.h"
-#include "tests/fakes/fake_files.h"
-#include "tests/fakes/fake_process.h"
-#include "tests/fakes/fake_profile.h"
+#include "tests/support/fake_program.h"
 
 namespace tapesto {
 namespace {
@@ -130,19 +126,8 @@ TEST_F(Win32Backend, AHiddenChildWindowReceivesPostedMessages) {
 }
 
 TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
-  FakeClock clock;
-  FakeProcess process;
-  FakeProfile profile;
-  CallLog log;
-  FakeFiles files{log};
-  FakeDesktopKey key{log};
-  FakeDesktop desktop{log};
-  FakeShell shell{log};
-  SettingsStore settings{profile, process};
-  JpegConverter jpeg{files, 32};
-  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
-  ProgramState state{settings};
-  TForm1* form = application.CreateForm<TForm1>(MainFormServices{state, clock, wallpaper, process});
+  FakeProgram program;
+  TForm1* form = application.CreateForm<TForm1>(program.Services());
 
   HWND window = static_cast<HWND>(form->Handle());
   EXPECT_FALSE(IsWindowVisible(window));

@@ -1,0 +1,34 @@
+// The program's services over recording fakes: settings, clock, wallpaper changer.
+#pragma once
+
+#include "app/main_form.h"
+#include "app/program_state.h"
+#include "core/jpeg.h"
+#include "core/settings.h"
+#include "core/wallpaper.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_process.h"
+#include "tests/fakes/fake_profile.h"
+
+namespace tapesto {
+
+struct FakeProgram {
+  FakeClock clock{12, 0};
+  FakeProcess process{"C:\\tapesto\\"};
+  FakeProfile profile;
+  CallLog log;
+  FakeFiles files{log};
+  FakeDesktopKey key{log};
+  FakeDesktop desktop{log};
+  FakeShell shell{log};
+  SettingsStore settings{profile, process};
+  JpegConverter jpeg{files, 32};
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
+  ProgramState state{settings};
+
+  MainFormServices Services() { return {state, clock, wallpaper, process}; }
+};
+
+}  // namespace tapesto
