@@ -14,19 +14,11 @@
 #include "core/settings.h"
 #include "platform/system.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/sample_settings.h"
 
 namespace tapesto {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::set<std::string> Entries(const std::string& dir) {
   std::set<std::string> names;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "tests/support/file_text.h"
 
 namespace tapesto {
 namespace {
@@ -34,7 +35,7 @@ TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
 TEST(SystemProcess, ReportsItsFolderToTheParent) {
   const char* out = std::getenv(kOutVariable);
   if (!out) GTEST_SKIP() << "runs as the child of FindsTheFolderBehindADoubleByteBackslash";
-  std::ofstream(out, std::ios::binary) << SystemProcess().ExecutableDir();
+  WriteFile(out, SystemProcess().ExecutableDir());
 }
 
 TEST(SystemProcess, FindsTheFolderBehindADoubleByteBackslash) {
@@ -66,11 +67,7 @@ TEST(SystemProcess, FindsTheFolderBehindADoubleByteBackslash) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
 
-  std::ifstream in(out, std::ios::binary);
-  const std::string reported((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  in.close();
-  EXPECT_EQ(reported, dir);
+  EXPECT_EQ(ReadFile(out), dir);
 
   DeleteFileA(exe.c_str());
   DeleteFileA(out.c_str());
