@@ -32,10 +32,11 @@ struct Line {
   bool terminated = false;
 };
 
-// Lines end at LF, CR LF or a lone CR.
+// Lines end at LF, CR LF or a lone CR. A UTF-8 byte order mark, which editors may put
+// before the first section, belongs to no line and stays in place.
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
-  size_t pos = 0;
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < text.size()) {
     Line line;
     line.begin = pos;

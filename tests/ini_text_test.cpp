@@ -40,6 +40,7 @@ TEST(IniFindValue, FindsValuesAsTheProfileFunctionsDo) {
       {"unclosed header is no section", "[B\r\nk=1\r\n", "B", "k", std::nullopt},
       {"unclosed header stays in the section", "[A]\r\n[B\r\nk=1\r\n", "A", "k", "1"},
       {"no section", "", "A", "k", std::nullopt},
+      {"byte order mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "1"},
       {"Shift-JIS value", "[A]\r\nk=C:\\壁紙\\表.jpg\r\n", "A", "k", "C:\\壁紙\\表.jpg"},
   };
   for (const auto& c : cases) {
@@ -80,6 +81,8 @@ TEST(IniSetValue, ChangesOnlyTheLineItWrites) {
       {"appends a section", "[A]\r\nk=1\r\n", "Exec", "File", "", "[A]\r\nk=1\r\n[Exec]\r\nFile=\r\n"},
       {"appends a section after a last line without line end", "[A]\r\nk=1", "B", "k", "1",
        "[A]\r\nk=1\r\n[B]\r\nk=1\r\n"},
+      {"keeps the byte order mark", "\xEF\xBB\xBF[A]\r\n", "A", "k", "1",
+       "\xEF\xBB\xBF[A]\r\nk=1\r\n"},
       {"keeps LF lines it does not write", "[A]\nk=1\n", "B", "k", "1", "[A]\nk=1\n[B]\r\nk=1\r\n"},
       {"drops leading blanks of the value", "[A]\r\n", "A", "k", "  sp  ", "[A]\r\nk=sp  \r\n"},
       {"Shift-JIS value", "[A]\r\nk=x\r\n", "A", "k", "C:\\表\\", "[A]\r\nk=C:\\表\\\r\n"},

@@ -72,6 +72,9 @@ struct Fixture {
   bool exists = true;
   bool bytesFixed = true;    // no blank lines or padding, which Windows' writer may tidy
   std::string padding = "";  // appended to an edited path
+  // Windows converts the text of a file marked UTF-8; the program passes bytes on, so
+  // only ASCII paths agree there.
+  bool utf8 = false;
 };
 
 const Fixture kFixtures[] = {
@@ -90,6 +93,7 @@ const Fixture kFixtures[] = {
     {"no last line end", "[Bmp3]\r\nfile=c.jpg"},
     {"LF lines and blanks", "[Bmp1]\n  file = a b.jpg  \n\tTile\t=\t1\n\n[Bmp2]\nSTime = 500\n\n",
      true, false},
+    {"byte order mark", "\xEF\xBB\xBF[Bmp2]\r\nSTime=500\r\nfile=old\r\n", true, true, "", true},
     {"long value", "[Bmp1]\r\nfile=" + std::string(2100, 'v') + "\r\n"},
     {"path ending in blanks", "", false, false, "  \t "},
 };
@@ -113,6 +117,7 @@ TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
 
     EditedSettings edit = SampleEdit();
     edit.Slots[3].ImagePath += f.padding;
+    if (f.utf8) edit.Slots[1].ImagePath = "C:\\wallpaper\\display.bmp";
     winStore.SaveSettings(edit);
     ownStore.SaveSettings(edit);
     EXPECT_EQ(winStore.settings(), ownStore.settings());
