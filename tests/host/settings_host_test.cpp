@@ -1,7 +1,9 @@
 // The settings file on disk, through the Linux adapters.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,25 @@ TEST_F(HostSettingsTest, ARefusedWriteRaisesTheErrorAndKeepsTheSettings) {
   process.dir = dir + "/gone/";  // the folder does not exist
   EXPECT_THROW(store.SaveSettings(SampleEdit()), EIniFileException);
   EXPECT_EQ(store.settings().Slots[0].ImagePath, "kept");
+}
+
+TEST_F(HostSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+  const std::string before = "[Bmp1]\r\nfile=old\r\nSTime=300\r\n";
+  WriteFile(file, before);
+  // Writes past 64 bytes fail as a full disk would.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = profile.WriteString(file, "Bmp1", "file", std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(Entries(dir), std::set<std::string>{"tapesto.ini"});
 }
 
 TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
