@@ -98,26 +98,22 @@ void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA form{};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = ControlProc;
-  form.hInstance = instance;
+  auto classOf = [instance](const char* name, WNDPROC proc) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = name;
+    return windowClass;
+  };
+  WNDCLASSEXA form = classOf(kFormClass, ControlProc);
   form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
   RegisterClassExA(&form);
-  WNDCLASSEXA plain{};
-  plain.cbSize = sizeof plain;
-  plain.lpfnWndProc = ControlProc;
-  plain.hInstance = instance;
-  plain.lpszClassName = kPlainClass;
+  WNDCLASSEXA plain = classOf(kPlainClass, ControlProc);
   RegisterClassExA(&plain);
-  WNDCLASSEXA timer{};
-  timer.cbSize = sizeof timer;
-  timer.lpfnWndProc = TimerProc;
-  timer.hInstance = instance;
-  timer.lpszClassName = kTimerClass;
+  WNDCLASSEXA timer = classOf(kTimerClass, TimerProc);
   RegisterClassExA(&timer);
   registered = true;
 }
