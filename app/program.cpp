@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace tapesto {
 

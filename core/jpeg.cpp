@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 extern "C" {
 #include "core/jpeg_decode.h"
 }

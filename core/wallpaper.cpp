@@ -1,13 +1,11 @@
 #include "core/wallpaper.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/shift_jis.h"
 
 namespace tapesto {
 
 namespace {
-
-// The first byte of a double-byte character in code page 932.
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

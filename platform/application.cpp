@@ -1,6 +1,6 @@
 #include "platform/application.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/controls.h"
 
 namespace tapesto {

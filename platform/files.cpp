@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace tapesto {
 

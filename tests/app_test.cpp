@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/headless_ui.h"
 #include "tests/support/fake_program.h"
 

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ TEST(ErrorBoxText, AppendsAFullStopOnlyAfterBytesThatSortAfterIt) {
       {"", ""},
       {"a", "a."},
       {"ends in a blank ", "ends in a blank "},
-      {"ends in a hyphen-", "ends in a hyphen-"},   // 0x2D
-      {"ends in a dot.", "ends in a dot."},         // 0x2E
-      {"ends in a slash/", "ends in a slash/."},    // 0x2F
+      {"ends in a hyphen-", "ends in a hyphen-"},  // 0x2D
+      {"ends in a dot.", "ends in a dot."},        // 0x2E
+      {"ends in a slash/", "ends in a slash/."},   // 0x2F
       {std::string("\x7F"), std::string("\x7F.")},
       {std::string("\xFF"), std::string("\xFF.")},  // bytes compare unsigned
   };

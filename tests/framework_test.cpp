@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/headless_ui.h"

@@ -1,4 +1,4 @@
-#include "core/ini_text.h"
+#include "base/ini_text.h"
 
 #include <gtest/gtest.h>
 
@@ -62,23 +62,24 @@ TEST(IniSetValue, ChangesOnlyTheLineItWrites) {
   } cases[] = {
       {"creates the file", "", "Bmp1", "file", "a", "[Bmp1]\r\nfile=a\r\n"},
       {"empty value", "", "Bmp1", "file", "", "[Bmp1]\r\nfile=\r\n"},
-      {"replaces in place",
-       "; mine\r\n[Bmp1]\r\nfile=old\r\nSTime=300\r\n[Other]\r\nx=1\r\n", "Bmp1", "file", "new",
-       "; mine\r\n[Bmp1]\r\nfile=new\r\nSTime=300\r\n[Other]\r\nx=1\r\n"},
+      {"replaces in place", "; mine\r\n[Bmp1]\r\nfile=old\r\nSTime=300\r\n[Other]\r\nx=1\r\n",
+       "Bmp1", "file", "new", "; mine\r\n[Bmp1]\r\nfile=new\r\nSTime=300\r\n[Other]\r\nx=1\r\n"},
       {"keeps the file's spelling of the key", "[bmp1]\r\n  FILE = old \r\n", "Bmp1", "file", "new",
        "[bmp1]\r\nFILE=new\r\n"},
       {"replaced line ends in CR LF", "[A]\nk=1\nj=2\n", "A", "k", "3", "[A]\nk=3\r\nj=2\n"},
-      {"replaces the first of two keys", "[A]\r\nk=1\r\nk=2\r\n", "A", "k", "9", "[A]\r\nk=9\r\nk=2\r\n"},
-      {"appends to the end of the section",
-       "[Bmp1]\r\nfile=a\r\n; note\r\n[Bmp2]\r\nfile=b\r\n", "Bmp1", "Tile", "1",
-       "[Bmp1]\r\nfile=a\r\n; note\r\nTile=1\r\n[Bmp2]\r\nfile=b\r\n"},
-      {"appends before blank lines that separate sections",
-       "[A]\r\nk=1\r\n\r\n\r\n[B]\r\n", "A", "j", "2", "[A]\r\nk=1\r\nj=2\r\n\r\n\r\n[B]\r\n"},
+      {"replaces the first of two keys", "[A]\r\nk=1\r\nk=2\r\n", "A", "k", "9",
+       "[A]\r\nk=9\r\nk=2\r\n"},
+      {"appends to the end of the section", "[Bmp1]\r\nfile=a\r\n; note\r\n[Bmp2]\r\nfile=b\r\n",
+       "Bmp1", "Tile", "1", "[Bmp1]\r\nfile=a\r\n; note\r\nTile=1\r\n[Bmp2]\r\nfile=b\r\n"},
+      {"appends before blank lines that separate sections", "[A]\r\nk=1\r\n\r\n\r\n[B]\r\n", "A",
+       "j", "2", "[A]\r\nk=1\r\nj=2\r\n\r\n\r\n[B]\r\n"},
       {"appends to an empty section", "[A]\r\n[B]\r\n", "A", "k", "1", "[A]\r\nk=1\r\n[B]\r\n"},
       {"appends to the first of two sections", "[A]\r\nk=1\r\n[B]\r\n[A]\r\nm=3\r\n", "A", "m", "8",
        "[A]\r\nk=1\r\nm=8\r\n[B]\r\n[A]\r\nm=3\r\n"},
-      {"appends to the last section without line end", "[A]\r\nk=1", "A", "j", "2", "[A]\r\nk=1\r\nj=2\r\n"},
-      {"appends a section", "[A]\r\nk=1\r\n", "Exec", "File", "", "[A]\r\nk=1\r\n[Exec]\r\nFile=\r\n"},
+      {"appends to the last section without line end", "[A]\r\nk=1", "A", "j", "2",
+       "[A]\r\nk=1\r\nj=2\r\n"},
+      {"appends a section", "[A]\r\nk=1\r\n", "Exec", "File", "",
+       "[A]\r\nk=1\r\n[Exec]\r\nFile=\r\n"},
       {"appends a section after a last line without line end", "[A]\r\nk=1", "B", "k", "1",
        "[A]\r\nk=1\r\n[B]\r\nk=1\r\n"},
       {"keeps the byte order mark", "\xEF\xBB\xBF[A]\r\n", "A", "k", "1",
@@ -96,12 +97,14 @@ TEST(IniSetValue, WhatItWritesReadsBackWithoutOuterBlanksAndQuotes) {
   struct Case {
     std::string written, read;
   } cases[] = {
-      {"", ""}, {"C:\\表\\a b.jpg", "C:\\表\\a b.jpg"}, {"a=b", "a=b"},
-      {"C:\\pic.jpg   ", "C:\\pic.jpg"}, {"'q'", "q"},
+      {"", ""},       {"C:\\表\\a b.jpg", "C:\\表\\a b.jpg"},
+      {"a=b", "a=b"}, {"C:\\pic.jpg   ", "C:\\pic.jpg"},
+      {"'q'", "q"},
   };
   for (const auto& c : cases) {
     for (const std::string before : {"", "[A]\r\nk=old\r\n", "[A]\r\n\r\n[B]\r\n"}) {
-      EXPECT_EQ(IniFindValue(IniSetValue(before, "A", "k", c.written), "A", "k"), c.read) << c.written;
+      EXPECT_EQ(IniFindValue(IniSetValue(before, "A", "k", c.written), "A", "k"), c.read)
+          << c.written;
     }
   }
 }

@@ -1,15 +1,14 @@
 #include "core/jpeg.h"
 
 #include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
@@ -83,10 +82,9 @@ TEST(ConvertJpeg, ColourImageOnADeepDisplayIsA24BitFileWithTheBottomRowFirst) {
     std::size_t offset;
     int size;
     std::uint32_t value;
-  } fields[] = {{0, 2, 0x4D42}, {2, 4, 78}, {6, 2, 0},  {8, 2, 0},   {10, 4, 54},
-                {14, 4, 40},    {18, 4, 3},  {22, 4, 2}, {26, 2, 1},  {28, 2, 24},
-                {30, 4, 0},     {34, 4, 24}, {38, 4, 0}, {42, 4, 0},  {46, 4, 0},
-                {50, 4, 0}};
+  } fields[] = {{0, 2, 0x4D42}, {2, 4, 78}, {6, 2, 0},  {8, 2, 0},   {10, 4, 54}, {14, 4, 40},
+                {18, 4, 3},     {22, 4, 2}, {26, 2, 1}, {28, 2, 24}, {30, 4, 0},  {34, 4, 24},
+                {38, 4, 0},     {42, 4, 0}, {46, 4, 0}, {50, 4, 0}};
   for (const auto& f : fields)
     EXPECT_EQ(f.size == 2 ? Read16(bmp, f.offset) : Read32(bmp, f.offset), f.value)
         << "offset " << f.offset;
@@ -157,7 +155,8 @@ TEST(ConvertJpeg, RowsHoldAPlainDecodeBottomUpInBlueGreenRedOrColourIndexes) {
     ASSERT_EQ(bmp.size(), offset + rowSize * height);
     for (int y = 0; y < height; ++y) {
       const unsigned char* row = &bmp[offset + (height - 1 - y) * rowSize];
-      const unsigned char* expected = &ref.rows[static_cast<std::size_t>(y) * width * ref.components];
+      const unsigned char* expected =
+          &ref.rows[static_cast<std::size_t>(y) * width * ref.components];
       for (int x = 0; x < width; ++x) {
         if (quantized) {
           ASSERT_EQ(row[x], expected[x]) << x << "," << y;
@@ -186,7 +185,8 @@ TEST(ConvertJpeg, ProgressiveFileConvertsLikeItsBaselineTwin) {
   const auto baseline = MakeJpeg(40, 24, pixels, 3, false);
   const auto progressive = MakeJpeg(40, 24, pixels, 3, true);
   ASSERT_NE(baseline, progressive);
-  for (int depth : {8, 24}) EXPECT_EQ(Convert(progressive, depth), Convert(baseline, depth)) << depth;
+  for (int depth : {8, 24})
+    EXPECT_EQ(Convert(progressive, depth), Convert(baseline, depth)) << depth;
 }
 
 TEST(ConvertJpeg, FourComponentFilesBecome24BitColourAtAnyDepth) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/support/sample_settings.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_process.h"

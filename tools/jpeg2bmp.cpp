@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/jpeg.h"
 #include "platform/system.h"
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/system.h"
 
 namespace tapesto {

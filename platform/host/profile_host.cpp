@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ini_text.h"
+#include "base/ini_text.h"
 #include "platform/system.h"
 
 namespace tapesto {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/module_dir.h"
+#include "base/shift_jis.h"
 #include "platform/system.h"
 
 namespace tapesto {
@@ -12,7 +12,7 @@ std::string SystemProcess::ExecutableDir() {
   const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   // A path that does not fit comes back cut (and, on old systems, without its zero).
   const std::string module(path, strnlen(path, n < sizeof path ? n : sizeof path));
-  return FolderOfModulePath(module, [](unsigned char c) { return IsDBCSLeadByte(c) != 0; });
+  return FolderOfModulePath(module);
 }
 
 std::string SystemProcess::CommandLine() { return GetCommandLineA(); }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"

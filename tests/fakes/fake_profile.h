@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_text.h"
+#include "base/ini_text.h"
 #include "platform/profile.h"
 
 namespace tapesto {
@@ -18,8 +18,8 @@ class FakeProfile : public IProfileFile {
     bool operator==(const Write&) const = default;
   };
 
-  std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
-                         const std::string& fallback) override {
+  std::string ReadString(const std::string& file, const std::string& section,
+                         const std::string& key, const std::string& fallback) override {
     const auto it = files.find(file);
     if (it == files.end()) return fallback;
     return IniFindValue(it->second, section, key).value_or(fallback);
@@ -34,8 +34,8 @@ class FakeProfile : public IProfileFile {
   }
 
   std::map<std::string, std::string> files;  // path -> text; no entry: no file
-  std::vector<Write> writes;                  // every write asked for, refused ones included
-  int refuseWrite = 0;                        // 1-based number of the write to refuse
+  std::vector<Write> writes;                 // every write asked for, refused ones included
+  int refuseWrite = 0;                       // 1-based number of the write to refuse
 };
 
 }  // namespace tapesto

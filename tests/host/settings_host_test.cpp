@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/settings.h"
 #include "platform/system.h"
 #include "tests/fakes/fake_process.h"

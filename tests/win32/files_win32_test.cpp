@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/jpeg.h"
 #include "platform/system.h"
 #include "tests/support/jpeg_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/ini_text.h"
+#include "base/errors.h"
+#include "base/ini_text.h"
 #include "core/settings.h"
 #include "platform/system.h"
 #include "tests/fakes/fake_process.h"

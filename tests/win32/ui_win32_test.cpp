@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"

@@ -1,12 +1,14 @@
-#include "core/module_dir.h"
+#include "base/shift_jis.h"
 
 namespace tapesto {
 
-std::string FolderOfModulePath(std::string_view path, LeadBytePredicate isLeadByte) {
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string FolderOfModulePath(std::string_view path) {
   size_t cut = 0;
   for (size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (isLeadByte(c) && i + 1 < path.size()) {
+    if (IsLeadByte(c) && i + 1 < path.size()) {
       ++i;  // the trail byte is never a separator
     } else if (c == '\\' || c == ':') {
       cut = i + 1;

@@ -1,13 +1,9 @@
-#include "core/module_dir.h"
+#include "base/shift_jis.h"
 
 #include <gtest/gtest.h>
 
 namespace tapesto {
 namespace {
-
-// Lead bytes of Shift-JIS (code page 932).
-bool ShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool NoLead(unsigned char) { return false; }
 
 TEST(FolderOfModulePath, CutsAfterTheLastSeparatorSkippingTrailBytes) {
   struct Case {
@@ -27,14 +23,14 @@ TEST(FolderOfModulePath, CutsAfterTheLastSeparatorSkippingTrailBytes) {
       {"C:\\dir\\\x95", "C:\\dir\\"},
       // Single-byte katakana are not lead bytes.
       {"C:\\\xB1\\x.exe", "C:\\\xB1\\"},
+      // Bytes just outside the lead ranges leave a following "\" a separator.
+      {"C:\\\x80\\x.exe", "C:\\\x80\\"},
+      {"C:\\\xA0\\x.exe", "C:\\\xA0\\"},
+      {"C:\\\xFD\\x.exe", "C:\\\xFD\\"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FolderOfModulePath(c.path, ShiftJisLead), c.folder) << c.path;
+    EXPECT_EQ(FolderOfModulePath(c.path), c.folder) << c.path;
   }
-}
-
-TEST(FolderOfModulePath, WithoutLeadBytesEveryBackslashCounts) {
-  EXPECT_EQ(FolderOfModulePath("C:\\\x95\x5Ctapesto.exe", NoLead), "C:\\\x95\x5C");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Shift-JIS (code page 932) text rules: lead bytes and the folder of a module path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tapesto {
+
+// Whether a byte opens a double-byte character of code page 932, the program's setting.
+// Its second byte may be 0x5C ("\") or a letter, and is never a separator or upper-cased.
+bool IsLeadByte(unsigned char c);
+
+// The path cut after its last "\" or ":", so that it ends with the separator; empty
+// when it has none. A "\" that is the second byte of a double-byte character is no
+// separator (表 is 0x95 0x5C).
+std::string FolderOfModulePath(std::string_view path);
+
+}  // namespace tapesto
