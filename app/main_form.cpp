@@ -5,6 +5,22 @@
 
 namespace tapesto {
 
+namespace {
+
+// Broadcast to every top-level window.
+constexpr unsigned kWmTimeChange = 0x001E;
+constexpr unsigned kWmPowerBroadcast = 0x0218;
+constexpr uintptr_t kPbtApmResumeCritical = 0x0006;
+constexpr uintptr_t kPbtApmResumeSuspend = 0x0007;
+constexpr uintptr_t kPbtApmResumeAutomatic = 0x0012;
+
+bool IsResume(uintptr_t event) {
+  return event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend ||
+         event == kPbtApmResumeCritical;
+}
+
+}  // namespace
+
 TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {
   Name = "Form1";
   SetCaption("朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
@@ -61,6 +77,19 @@ void TForm1::Timer1Timer(Component*) {
   if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
   state.LastAppliedPath() = current.ImagePath;
   services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
+}
+
+bool TForm1::HandleMessage(Message& message) {
+  // The timer does not count while the computer sleeps, and a changed clock may have passed a
+  // slot's start: without this the desktop would wait up to ten minutes for the right image.
+  // The tick's own rhythm goes on unchanged.
+  const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
+  if (resumed || message.Msg == kWmTimeChange) {
+    Timer1->Tick();
+    message.Result = resumed ? 1 : 0;
+    return true;
+  }
+  return Form::HandleMessage(message);
 }
 
 // The slot commands of the tray menu come here.

@@ -37,6 +37,9 @@ class TForm1 : public Form {
   void BB3Click(Component* sender);
   void BB4Click(Component* sender);
 
+  // A resume from sleep or a change of the system clock runs the slot timer's tick at once.
+  bool HandleMessage(Message& message) override;
+
  private:
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
 

@@ -190,6 +190,46 @@ TEST_F(Program, AnErrorAtStartSkipsTheExitTestAndTheProgramStays) {
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
 }
 
+TEST_F(Program, AResumeOrAClockChangeRunsTheTickAtOnceAndKeepsTheRhythm) {
+  constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
+  struct Case {
+    unsigned msg;
+    uintptr_t event;
+    bool ticks;
+  } cases[] = {
+      {kPowerBroadcast, 0x0012, true},   // resumed automatically
+      {kPowerBroadcast, 0x0007, true},   // resumed by the user
+      {kPowerBroadcast, 0x0006, true},   // resumed after a critical suspend
+      {kPowerBroadcast, 0x0004, false},  // about to sleep
+      {kPowerBroadcast, 0x000A, false},  // power status changed
+      {kTimeChange, 0, true},
+  };
+  for (const auto& c : cases) {
+    FourSlots();
+    clock.Set(15, 55);
+    Start();
+    ui.Elapse(kTick / 2);
+    clock.Set(16, 1);  // the evening began while the computer slept
+    ui.Post(forms.Form1->Handle(), c.msg, c.event, 0);
+    ui.ProcessMessages();
+    const std::vector<std::string> expected =
+        c.ticks ? std::vector<std::string>{"C:\\img\\noon.bmp", "C:\\img\\evening.bmp"}
+                : std::vector<std::string>{"C:\\img\\noon.bmp"};
+    EXPECT_EQ(Wallpapers(), expected) << c.msg << " " << c.event;
+
+    // The next regular tick comes ten minutes after creation, as before.
+    clock.Set(19, 1);
+    ui.Elapse(kTick / 2 - 1);
+    EXPECT_EQ(Wallpapers().size(), expected.size());
+    ui.Elapse(1);
+    EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
+    EXPECT_TRUE(ui.errorBoxes.empty());
+    log.clear();
+    delete forms.Form1;
+    delete forms.sgForm;
+  }
+}
+
 TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {
   Start();
   forms.sgForm->Show();
