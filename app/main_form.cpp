@@ -92,10 +92,22 @@ bool TForm1::HandleMessage(Message& message) {
   return Form::HandleMessage(message);
 }
 
-// The slot commands of the tray menu come here.
-void TForm1::BB1Click(Component*) {}
-void TForm1::BB2Click(Component*) {}
-void TForm1::BB3Click(Component*) {}
-void TForm1::BB4Click(Component*) {}
+// A slot chosen by hand: its image with its own flags. The path stays out of
+// CurrentSelection and LastAppliedPath, so the ticks leave it until the present slot's
+// path differs from the one applied last.
+void TForm1::ApplySlot(int slot) {
+  const DaySlot& chosen = services_.State.Settings().settings().Slots[slot - 1];
+  Selection& current = services_.State.CurrentSelection();
+  current.Tile = chosen.Tile;
+  current.Stretch = chosen.Stretch;
+  services_.Wallpaper.ApplyWallpaper(chosen.ImagePath, current.Tile, current.Stretch);
+}
+
+void TForm1::BB1Click(Component*) { ApplySlot(1); }
+void TForm1::BB2Click(Component*) { ApplySlot(2); }
+void TForm1::BB3Click(Component*) { ApplySlot(3); }
+void TForm1::BB4Click(Component*) { ApplySlot(4); }
+
+void TForm1::N0Click(Component*) { services_.Wallpaper.ClearWallpaper(); }
 
 }  // namespace tapesto

@@ -36,11 +36,13 @@ class TForm1 : public Form {
   void BB2Click(Component* sender);
   void BB3Click(Component* sender);
   void BB4Click(Component* sender);
+  void N0Click(Component* sender);
 
   // A resume from sleep or a change of the system clock runs the slot timer's tick at once.
   bool HandleMessage(Message& message) override;
 
  private:
+  void ApplySlot(int slot);
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
 
   MainFormServices services_;

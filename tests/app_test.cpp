@@ -230,6 +230,83 @@ TEST_F(Program, AResumeOrAClockChangeRunsTheTickAtOnceAndKeepsTheRhythm) {
   }
 }
 
+TEST_F(Program, ASlotChosenByHandStaysUntilTheTicksFindAnotherPath) {
+  SetSlot(1, "C:\\img\\morning.bmp");
+  SetSlot(2, "C:\\img\\noon.bmp", "0", "0");
+  SetSlot(3, "C:\\img\\evening.bmp");
+  SetSlot(4, "C:\\img\\night.bmp", "2", "1");
+  clock.Set(12, 0);
+  Start();
+  clock.Set(13, 0);
+  forms.Form1->BB4Click(nullptr);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
+  // Night's own flags, the tile value as read: 2 is no tiling.
+  EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"2\"");
+  EXPECT_EQ(Calls("RegSet")[Calls("RegSet").size() - 2], "TileWallpaper=\"0\"");
+  EXPECT_EQ(state.CurrentSelection().Tile, 2);
+  EXPECT_EQ(state.CurrentSelection().ImagePath, "C:\\img\\noon.bmp");
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+
+  TickAt(13, 5);
+  TickAt(15, 55);
+  EXPECT_EQ(Wallpapers().size(), 2u);
+  EXPECT_EQ(state.CurrentSelection().Tile, 0);  // the tick selected noon again
+  TickAt(16, 5);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+
+  // The present slot chosen by hand is applied again.
+  forms.Form1->BB3Click(nullptr);
+  EXPECT_EQ(Wallpapers().size(), 4u);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+}
+
+TEST_F(Program, WithEveningSharingNoonsPathTheNightImageStaysUntilNightBegins) {
+  SetSlot(1, "C:\\img\\morning.bmp");
+  SetSlot(2, "C:\\img\\noon.bmp");
+  SetSlot(3, "C:\\img\\noon.bmp");
+  SetSlot(4, "C:\\img\\night.bmp", "1", "1");
+  Start();
+  clock.Set(13, 0);
+  forms.Form1->BB4Click(nullptr);
+  TickAt(16, 5);
+  TickAt(18, 55);
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\noon.bmp", "C:\\img\\night.bmp"}));
+  TickAt(19, 5);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
+  EXPECT_EQ(Wallpapers().size(), 3u);
+  EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"2\"");
+  EXPECT_EQ(Calls("RegSet")[Calls("RegSet").size() - 2], "TileWallpaper=\"1\"");
+}
+
+TEST_F(Program, NoWallpaperLastsUntilTheNextPathOrASlotChosenByHand) {
+  FourSlots();
+  clock.Set(10, 0);
+  Start();
+  forms.Form1->N0Click(nullptr);
+  EXPECT_EQ(Wallpapers().back(), "");
+  TickAt(10, 5);
+  TickAt(15, 55);
+  EXPECT_EQ(Wallpapers().size(), 2u);
+  forms.Form1->BB2Click(nullptr);  // back at once
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon.bmp");
+  forms.Form1->N0Click(nullptr);
+  TickAt(16, 5);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+  EXPECT_EQ(Wallpapers().size(), 5u);
+}
+
+TEST_F(Program, AnErrorOfASlotCommandIsShownAndKeepsTheFlagsItSet) {
+  FourSlots();
+  SetSlot(4, "C:\\img\\night.bmp", "1", "1");
+  Start();
+  key.refuseWrite = "WallpaperStyle";
+  application.Dispatch([this] { forms.Form1->BB4Click(nullptr); });
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Text, "'WallpaperStyle' の設定に失敗しました.");
+  EXPECT_EQ(state.CurrentSelection().Tile, 1);
+  EXPECT_TRUE(state.CurrentSelection().Stretch);
+}
+
 TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {
   Start();
   forms.sgForm->Show();
