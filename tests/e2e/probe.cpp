@@ -4,6 +4,12 @@
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
+//   probe trayicon OUT COUNT TIMEOUT_MS   waits until the tray shows COUNT icons; writes
+//       the screen centre "X Y" of the first one, or "none" when COUNT is 0
+//   probe window OUT CAPTION TIMEOUT_MS   waits for a visible top-level window with that
+//       caption; writes "X Y W H" of its window rectangle
+//   probe broadcast OUT MESSAGE WPARAM   sends a message to every top-level window; MESSAGE
+//       is a number or the name of a registered message
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +71,62 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
   return 1;
 }
 
+// Wine's tray without a desktop of its own: one small top-level window, a child per icon.
+int TrayIcon(const char* out, int count, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    int found = 0;
+    HWND first = nullptr;
+    HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+    for (HWND icon = tray ? FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr;
+         icon; icon = FindWindowExA(tray, icon, "__winex11_tray_icon", nullptr)) {
+      if (!IsWindowVisible(icon)) continue;
+      if (!first) first = icon;
+      ++found;
+    }
+    if (found == count) {
+      RECT rect{};
+      if (first) GetWindowRect(first, &rect);
+      WriteFile(out, first ? std::to_string((rect.left + rect.right) / 2) + " " +
+                                 std::to_string((rect.top + rect.bottom) / 2)
+                           : std::string("none"));
+      return 0;
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, "timeout");
+  return 1;
+}
+
+int Window(const char* out, const char* caption, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    HWND window = FindWindowA(nullptr, caption);
+    if (window && IsWindowVisible(window)) {
+      RECT rect{};
+      GetWindowRect(window, &rect);
+      WriteFile(out, std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                         std::to_string(rect.right - rect.left) + " " +
+                         std::to_string(rect.bottom - rect.top));
+      return 0;
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, "no window");
+  return 1;
+}
+
+int Broadcast(const char* out, const char* message, const char* wParam) {
+  char* end = nullptr;
+  UINT msg = static_cast<UINT>(std::strtoul(message, &end, 0));
+  if (*end) msg = RegisterWindowMessageA(message);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(HWND_BROADCAST, msg, std::strtoul(wParam, nullptr, 0), 0, SMTO_NORMAL, 5000,
+                      &result);
+  WriteFile(out, "sent");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +135,14 @@ int main(int argc, char** argv) {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
-  std::fprintf(
-      stderr,
-      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS\n");
+  if (command == "trayicon" && argc == 5)
+    return TrayIcon(argv[2], std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10));
+  if (command == "window" && argc == 5)
+    return Window(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+  if (command == "broadcast" && argc == 5) return Broadcast(argv[2], argv[3], argv[4]);
+  std::fprintf(stderr,
+               "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | errorbox OUT CAPTION TIMEOUT_MS |\n"
+               "  trayicon OUT COUNT TIMEOUT_MS | window OUT CAPTION TIMEOUT_MS |\n"
+               "  broadcast OUT MESSAGE WPARAM\n");
   return 2;
 }
