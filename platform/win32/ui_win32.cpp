@@ -124,6 +124,7 @@ Win32Ui::Win32Ui() { RegisterClasses(); }
 
 Win32Ui::~Win32Ui() {
   if (timerWindow_) ::DestroyWindow(Hwnd(timerWindow_));
+  if (menuWindow_) ::DestroyWindow(Hwnd(menuWindow_));
   for (auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
 }
 
