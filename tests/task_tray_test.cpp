@@ -211,7 +211,7 @@ TEST_F(TaskTray, FillsTheRecordForEachRequest) {
   tray->SetRegistered(true);
 
   ASSERT_EQ(shell.requests.size(), 1u);
-  const FakeTrayShell::Request& add = shell.requests[0];
+  const FakeTrayShell::Request add = shell.requests[0];  // a copy: the log grows
   EXPECT_EQ(add.Message, kNimAdd);
   EXPECT_EQ(add.Data.cbSize, 88u);
   EXPECT_EQ(add.Data.hWnd, SharedNotifyWindow()->Handle());
@@ -226,7 +226,7 @@ TEST_F(TaskTray, FillsTheRecordForEachRequest) {
   EXPECT_EQ(shell.requests.size(), 1u);
   tray->SetTipString("");
   ASSERT_EQ(shell.requests.size(), 2u);
-  const FakeTrayShell::Request& cleared = shell.requests[1];
+  const FakeTrayShell::Request cleared = shell.requests[1];
   EXPECT_EQ(cleared.Message, kNimModify);
   EXPECT_EQ(cleared.Data.uFlags, 3u);
   EXPECT_EQ(cleared.Tip(), "");
