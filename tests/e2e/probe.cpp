@@ -4,6 +4,9 @@
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
+//   probe desktop   makes a window, which starts Wine's desktop and its display driver,
+//       prints "ready" once that worked and stays, so that the desktop does, until it is
+//       ended; exits with 1 at once when the desktop came too late for this process
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +68,19 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
   return 1;
 }
 
+// A process whose first window needs the desktop waits only 10 s for Wine to start it;
+// past that it has no display driver for the rest of its life and makes no window at all.
+int Desktop() {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!window) return 1;
+  // Without a window nothing is broadcast to this one; the thread still holds the desktop.
+  DestroyWindow(window);
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +89,10 @@ int main(int argc, char** argv) {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+  if (command == "desktop" && argc == 2) return Desktop();
   std::fprintf(
       stderr,
-      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS\n");
+      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS | "
+      "probe desktop\n");
   return 2;
 }
