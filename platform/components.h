@@ -27,6 +27,8 @@ class Component {
   bool Destroying() const { return destroying_; }
 
   std::string Name;
+  // Set only while a form designer edits the component, never in the running program.
+  bool Designing = false;
 
   // other hears of this component's removal through Notification, and this one of other's.
   void FreeNotification(Component* other);

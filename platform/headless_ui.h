@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,31 @@ class HeadlessUi : public IUiBackend {
   std::deque<Posted> queue_;
   uint64_t now_ = 0;
   bool quitTaken_ = false;
+
+ public:
+  // Icons: each handle is an image of its own that shows the picture of a resource number.
+  IconHandle LoadIconResource(int id) override;
+  IconHandle CopyIcon(IconHandle icon) override;
+  void FreeIcon(IconHandle icon) override;
+  // The resource number that a live handle shows; 0 for a handle that is not live.
+  int IconPicture(IconHandle icon) const;
+  size_t LiveIcons() const { return icons_.size(); }
+  // The icon numbers that the program's resources hold.
+  std::vector<int> iconResources{1};
+
+  // Popup menus are recorded; chooseMenuItem, when set, answers for the user (it may post
+  // and dispatch messages, as the menu's own loop would). Without it nothing is chosen.
+  struct ShownMenu {
+    std::vector<MenuEntry> Entries;
+    int X = 0, Y = 0;
+  };
+  int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) override;
+  std::vector<ShownMenu> menus;
+  std::function<int(const ShownMenu&)> chooseMenuItem;
+
+ private:
+  std::map<uintptr_t, int> icons_;  // live handle -> its picture
+  uintptr_t nextIcon_ = 0x1C00;
 };
 
 }  // namespace tapesto

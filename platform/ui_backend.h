@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
+#include "platform/ui_types.h"
 
 namespace tapesto {
 
@@ -75,6 +77,17 @@ class IUiBackend {
 
   // A message box with an error icon and one OK button; returns when it is closed.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+
+  // Icon images. Each handle returned is the caller's, to be given back to FreeIcon.
+  // The small icon with that number in the program's resources; throws when it has none.
+  virtual IconHandle LoadIconResource(int id) = 0;
+  // An image of its own with the same picture; null for null.
+  virtual IconHandle CopyIcon(IconHandle icon) = 0;
+  virtual void FreeIcon(IconHandle icon) = 0;
+
+  // Shows a popup menu at screen coordinates and returns when it has closed: the index of
+  // the chosen entry, or -1 when the user chose none.
+  virtual int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) = 0;
 };
 
 }  // namespace tapesto

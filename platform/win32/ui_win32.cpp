@@ -20,11 +20,14 @@ Application* application = nullptr;
 
 HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
+// Empty when the failed call left no error: the text of an older one would mislead.
 std::string LastErrorText() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_SUCCESS) return "";
   char* text = nullptr;
   DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, GetLastError(), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string result = length ? std::string(text, length) : std::string();
   if (text) LocalFree(text);
   return TrimSystemText(result);
@@ -124,6 +127,7 @@ Win32Ui::Win32Ui() { RegisterClasses(); }
 
 Win32Ui::~Win32Ui() {
   if (timerWindow_) ::DestroyWindow(Hwnd(timerWindow_));
+  if (menuWindow_) ::DestroyWindow(Hwnd(menuWindow_));
   for (auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
 }
 
@@ -145,6 +149,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
                                  WinControl& control) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HWND hwnd = nullptr;
+  // Wine fails a window without a word when the process has no display driver.
+  SetLastError(ERROR_SUCCESS);
   switch (params.Kind) {
     case WindowKind::Form: {
       DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -200,6 +206,7 @@ void Win32Ui::SetText(WindowHandle window, const std::string& text) {
 
 uintptr_t Win32Ui::StartTimer(Timer& timer, unsigned intervalMs) {
   if (!timerWindow_) {
+    SetLastError(ERROR_SUCCESS);
     timerWindow_ = CreateWindowExA(0, kTimerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
     if (!timerWindow_) throw OutOfResources(LastErrorText());

@@ -35,6 +35,17 @@ class Win32Ui : public IUiBackend {
   WindowHandle timerWindow_ = nullptr;
   uintptr_t nextTimer_ = 1;
   std::map<std::string, void*> fonts_;  // HFONT by name and height
+
+ public:
+  // icon_win32.cpp
+  IconHandle LoadIconResource(int id) override;
+  IconHandle CopyIcon(IconHandle icon) override;
+  void FreeIcon(IconHandle icon) override;
+  // menu_win32.cpp
+  int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) override;
+
+ private:
+  WindowHandle menuWindow_ = nullptr;  // owns the popup menus
 };
 
 }  // namespace tapesto

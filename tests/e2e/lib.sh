@@ -116,5 +116,7 @@ setup_all() {
   start_xvfb
   set_clock "$1"
   wine cmd /c exit 0 >/dev/null 2>&1  # starts the faked wineserver
+  # The desktop, up before tapesto.exe makes its first window; ends with the wineserver.
+  "$e2e_root/scripts/wine-desktop" start "$probe_exe" "$work/wine-desktop" || fail "no desktop"
   make_program_dir
 }

@@ -10,6 +10,9 @@
 //       caption; writes "X Y W H" of its window rectangle
 //   probe broadcast OUT MESSAGE WPARAM   sends a message to every top-level window; MESSAGE
 //       is a number or the name of a registered message
+//   probe desktop   makes a window, which starts Wine's desktop and its display driver,
+//       prints "ready" once that worked and stays, so that the desktop does, until it is
+//       ended; exits with 1 at once when the desktop came too late for this process
 #include <windows.h>
 
 #include <cstdio>
@@ -127,6 +130,19 @@ int Broadcast(const char* out, const char* message, const char* wParam) {
   return 0;
 }
 
+// A process whose first window needs the desktop waits only 10 s for Wine to start it;
+// past that it has no display driver for the rest of its life and makes no window at all.
+int Desktop() {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!window) return 1;
+  // Without a window nothing is broadcast to this one; the thread still holds the desktop.
+  DestroyWindow(window);
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,9 +156,10 @@ int main(int argc, char** argv) {
   if (command == "window" && argc == 5)
     return Window(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
   if (command == "broadcast" && argc == 5) return Broadcast(argv[2], argv[3], argv[4]);
+  if (command == "desktop" && argc == 2) return Desktop();
   std::fprintf(stderr,
                "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | errorbox OUT CAPTION TIMEOUT_MS |\n"
                "  trayicon OUT COUNT TIMEOUT_MS | window OUT CAPTION TIMEOUT_MS |\n"
-               "  broadcast OUT MESSAGE WPARAM\n");
+               "  broadcast OUT MESSAGE WPARAM | desktop\n");
   return 2;
 }

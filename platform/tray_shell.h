@@ -1,0 +1,49 @@
+// What the tray icon component asks of the system: the shell's tray notification with its
+// record, the cursor position and the foreground window. Grouped because the tray
+// component is their one user.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/desktop.h"
+#include "platform/ui_types.h"
+
+namespace tapesto {
+
+// The shell's notification record in its first form, as the component fills it. The
+// system adapter copies it into the system's own record.
+struct NotifyIconData {
+  uint32_t cbSize = 0;
+  WindowHandle hWnd = nullptr;
+  uint32_t uID = 0;
+  uint32_t uFlags = 0;
+  uint32_t uCallbackMessage = 0;
+  IconHandle hIcon = nullptr;
+  char szTip[64] = {};  // zero-terminated
+};
+
+constexpr uint32_t kNimAdd = 0;
+constexpr uint32_t kNimModify = 1;
+constexpr uint32_t kNimDelete = 2;
+
+constexpr uint32_t kNifMessage = 1;
+constexpr uint32_t kNifIcon = 2;
+constexpr uint32_t kNifTip = 4;
+
+struct ScreenPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+class ITrayShell {
+ public:
+  virtual ~ITrayShell() = default;
+  // Shell_NotifyIconA: true when the shell accepted the request.
+  virtual bool NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
+  // GetCursorPos: the cursor in screen coordinates.
+  virtual ScreenPoint CursorPos() = 0;
+  // SetForegroundWindow; the result is of no use to the caller.
+  virtual void SetForegroundWindow(WindowHandle window) = 0;
+};
+
+}  // namespace tapesto

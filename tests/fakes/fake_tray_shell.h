@@ -1,0 +1,46 @@
+// The tray's system calls, recorded: each shell request with the record as it was passed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/tray_shell.h"
+#include "tests/fakes/call_log.h"
+
+namespace tapesto {
+
+class FakeTrayShell : public ITrayShell {
+ public:
+  struct Request {
+    uint32_t Message = 0;
+    NotifyIconData Data;
+    std::string Tip() const { return Data.szTip; }
+  };
+
+  bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
+    requests.push_back({message, data});
+    log.push_back(std::string(message == kNimAdd      ? "add "
+                              : message == kNimModify ? "modify "
+                                                      : "delete ") +
+                  std::to_string(data.uID));
+    return !refuse;
+  }
+  ScreenPoint CursorPos() override {
+    log.push_back("cursor");
+    return cursor;
+  }
+  void SetForegroundWindow(WindowHandle window) override {
+    log.push_back("foreground");
+    foreground.push_back(window);
+  }
+
+  bool refuse = false;  // refuses every request from now on
+  ScreenPoint cursor;
+  std::vector<Request> requests;
+  std::vector<WindowHandle> foreground;
+  // "add 1", "modify 1", "delete 1", "cursor", "foreground", and what the test adds.
+  CallLog log;
+};
+
+}  // namespace tapesto

@@ -1,0 +1,205 @@
+// The tray icon component for real: Wine's tray, the shell's notifications and a real popup
+// menu, clicked and chosen by its access key with xdotool in the X server.
+#include "platform/win32/tray_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/menus.h"
+#include "platform/timer.h"
+#include "platform/win32/ui_win32.h"
+#include "tray/task_tray.h"
+
+namespace tapesto {
+namespace {
+
+// The real backend with the error box recorded instead of shown.
+class RecordingWin32Ui : public Win32Ui {
+ public:
+  void ShowErrorBox(const std::string& caption, const std::string& text) override {
+    boxes.push_back(caption + "|" + text);
+  }
+  std::vector<std::string> boxes;
+};
+
+// The icons that Wine's tray shows: without a desktop shell of its own it keeps them in a
+// small window of its own, one child window per icon.
+int TrayIcons() {
+  HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+  int icons = 0;
+  for (HWND icon = nullptr;
+       tray && (icon = FindWindowExA(tray, icon, "__winex11_tray_icon", nullptr)) != nullptr;)
+    ++icons;
+  return icons;
+}
+
+// Polls a condition that another process brings about, up to a deadline.
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs = 20000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// A Linux program, started by Wine; returns once it has ended.
+bool RunUnix(const std::string& commandLine) {
+  std::string line = commandLine;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  WaitForSingleObject(process.hProcess, 20000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool HasXdotool() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") &&
+         GetFileAttributesA("Z:\\usr\\bin\\xdotool") != INVALID_FILE_ATTRIBUTES;
+}
+
+class TrayWin32 : public ::testing::Test {
+ protected:
+  TrayWin32() : application(ui) {
+    application.SetTitle("tapesto");
+    application.ShowMainForm = false;
+    form = application.CreateForm<Form>();
+    icon.LoadFromResource(1);
+  }
+
+  TTaskTray* InTray(const std::string& tip) {
+    auto* tray = new TTaskTray(form, shell);
+    tray->SetTipString(tip);
+    tray->SetIcon(&icon);
+    tray->SetRegistered(true);  // throws when the shell refuses
+    return tray;
+  }
+
+  // Runs the message loop until a handler ends it, or a deadline passes.
+  void RunUntilEnded() {
+    auto* watchdog = new Timer(form);
+    watchdog->SetInterval(30000);
+    watchdog->SetOnTimer([this](Component*) {
+      timedOut = true;
+      application.Terminate();
+    });
+    application.Run();
+    delete watchdog;
+  }
+
+  RecordingWin32Ui ui;
+  Win32TrayShell shell;
+  Application application;
+  Form* form;
+  TIcon icon;
+  bool timedOut = false;
+};
+
+TEST_F(TrayWin32, TheShellTakesTheIconAndGivesItBackWhenTheComponentGoes) {
+  ASSERT_EQ(TrayIcons(), 0);
+  TTaskTray* tray = InTray("タペスト");
+  EXPECT_TRUE(tray->AddedToTray());
+  ASSERT_TRUE(WaitFor([] { return TrayIcons() == 1; }));
+  HWND window = static_cast<HWND>(SharedNotifyWindow()->Handle());
+  EXPECT_EQ(GetParent(window), static_cast<HWND>(form->Handle()));
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  tray->SetTipString("");  // a modify request, accepted
+  EXPECT_TRUE(tray->AddedToTray());
+
+  delete tray;
+  EXPECT_TRUE(WaitFor([] { return TrayIcons() == 0; }));
+}
+
+TEST_F(TrayWin32, APostedNotificationReachesTheComponentWithItsId) {
+  TTaskTray* first = InTray("first");
+  TTaskTray* second = InTray("second");
+  std::vector<std::string> heard;
+  first->OnDblClick = [&](Component*, TMouseButton) { heard.push_back("first"); };
+  second->OnDblClick = [&](Component*, TMouseButton button) {
+    heard.push_back(button == TMouseButton::mbRight ? "second right" : "second");
+    application.Terminate();
+  };
+  PostMessageA(static_cast<HWND>(SharedNotifyWindow()->Handle()), 1126, 2, WM_RBUTTONDBLCLK);
+  RunUntilEnded();
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(heard, std::vector<std::string>{"second right"});
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The user: a right click on the icon in Wine's tray, then the access key once the menu shows.
+DWORD WINAPI RightClickThenPress(void* key) {
+  RECT icon{};
+  if (!WaitFor([&] {
+        HWND tray = FindWindowA("__winex11_standalone_tray", nullptr);
+        HWND window = tray ? FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr;
+        return window && GetWindowRect(window, &icon);
+      }))
+    return 1;
+  const int x = (icon.left + icon.right) / 2, y = (icon.top + icon.bottom) / 2;
+  if (!RunUnix("/usr/bin/xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+               " click 3"))
+    return 2;
+  if (!WaitFor([] {
+        HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+      }))
+    return 3;
+  return RunUnix("/usr/bin/xdotool key " + std::string(static_cast<const char*>(key))) ? 0 : 4;
+}
+
+TEST_F(TrayWin32, ARightClickPopsTheMenuAtTheCursorAndItsAccessKeyChoosesTheItem) {
+  if (!HasXdotool()) GTEST_SKIP() << "needs Wine with xdotool";
+  TTaskTray* tray = InTray("タペスト");
+  auto* menu = new TPopupMenu(form);
+  std::vector<std::string> chosen;
+  for (const char* caption : {"壁紙を外す(&C)", "-", "終了(&X)"}) {
+    auto* item = new TMenuItem(form);
+    item->Caption = caption;
+    item->OnClick = [&, caption](Component*) {
+      chosen.push_back(caption);
+      application.Terminate();
+    };
+    menu->Add(item);
+  }
+  tray->SetPopupMenuR(menu);
+  std::vector<std::string> presses;
+  POINT at{};
+  tray->OnMouseDown = [&](Component*, TMouseButton button, TShiftState, int32_t x, int32_t y) {
+    presses.push_back(button == TMouseButton::mbRight ? "right" : "other");
+    at = {x, y};
+  };
+
+  HANDLE user = CreateThread(nullptr, 0, RightClickThenPress, const_cast<char*>("x"), 0, nullptr);
+  ASSERT_NE(user, nullptr);
+  RunUntilEnded();
+  WaitForSingleObject(user, 30000);
+  DWORD step = 99;
+  GetExitCodeThread(user, &step);
+  CloseHandle(user);
+
+  EXPECT_EQ(step, 0u) << "the user's step that failed";
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(presses, std::vector<std::string>{"right"});
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(at.x, cursor.x);  // where the click was
+  EXPECT_EQ(at.y, cursor.y);
+  EXPECT_EQ(chosen, std::vector<std::string>{"終了(&X)"});
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tapesto
