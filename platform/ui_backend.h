@@ -43,8 +43,8 @@ enum class WindowKind {
                // clicks and focus changes come back through CommandNotify
   Edit,        // a one-line edit box without a length limit
   CheckBox,    // a check box that the user ticks and clears
-  Label,       // a line of text, no tab stop
-  Bevel,       // a sunken frame, no tab stop
+  Label,       // a line of text, as wide as its text at least; no tab stop
+  Bevel,       // an etched frame, no tab stop
   Plain,       // a window of our own class that is never shown (a child when parented):
                // it only receives messages, such as the shell's notifications
 };

@@ -18,6 +18,7 @@ constexpr char kFormClass[] = "TapestoForm";
 constexpr char kPlainClass[] = "TapestoWindow";
 constexpr char kFontProp[] = "TapestoFont";
 constexpr char kTimerClass[] = "TapestoTimer";
+constexpr char kBevelClass[] = "TapestoBevel";
 
 Application* application = nullptr;
 ATOM formAtom = 0;
@@ -98,6 +99,23 @@ LRESULT CALLBACK TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// An etched frame on the button face. A static frame would leave its inside unpainted under
+// a form that clips its children.
+LRESULT CALLBACK BevelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    DrawEdge(dc, &rect, EDGE_ETCHED, BF_RECT);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  // Clicks reach whatever lies under the frame.
+  if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
@@ -119,6 +137,9 @@ void RegisterClasses() {
   RegisterClassExA(&plain);
   WNDCLASSEXA timer = classOf(kTimerClass, TimerProc);
   RegisterClassExA(&timer);
+  WNDCLASSEXA bevel = classOf(kBevelClass, BevelProc);
+  bevel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterClassExA(&bevel);
   registered = true;
 }
 
@@ -135,6 +156,27 @@ bool RouteFormKey(const MSG& msg) {
   const auto key = static_cast<unsigned>(msg.wParam);
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   return Route([&] { return RouteDialogKey(form, key, shift); });
+}
+
+// A label grows to its text, as labels size themselves: another font than the designed one
+// must not cut the text off.
+void FitLabel(HWND label, HFONT font) {
+  const int length = GetWindowTextLengthA(label);
+  if (length <= 0) return;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(label, text.data(), length + 1);
+  HDC dc = GetDC(label);
+  if (!dc) return;
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.c_str(), length, &extent);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT rect;
+  GetClientRect(label, &rect);
+  if (extent.cx > rect.right)
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, rect.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool IsEdit(HWND window) {
@@ -265,7 +307,7 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       child(0, "STATIC", SS_LEFT);
       break;
     case WindowKind::Bevel:
-      child(0, "STATIC", SS_ETCHEDFRAME);
+      child(0, kBevelClass, 0);
       break;
     case WindowKind::Plain:
       hwnd = CreateWindowExA(0, kPlainClass, params.Caption.c_str(), parent ? WS_CHILD : WS_POPUP,
@@ -285,6 +327,7 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
     if (!parent) SetPropA(hwnd, kFontProp, font);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
+  if (params.Kind == WindowKind::Label) FitLabel(hwnd, font);
   return hwnd;
 }
 

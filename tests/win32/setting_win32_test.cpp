@@ -128,7 +128,7 @@ const Expected kControls[] = {
     {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 151, 95, 13, false},
     {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 151, 39, 13, false},
     {"Label3", "Static", "夕", 15, 81, 13, 13, false},
-    {"Bevel1", "Static", "", 13, 144, 456, 57, false},
+    {"Bevel1", "TapestoBevel", "", 13, 144, 456, 57, false},
     {"E1asa", "Edit", "", 40, 16, 257, 20, true},
     {"BitBtn1", "Button", "参照...", 303, 15, 57, 22, true},
     {"E2hiru", "Edit", "", 40, 48, 257, 20, true},
@@ -184,7 +184,20 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
     const RECT rect = ClientRectOf(window);
     EXPECT_EQ(rect.left, e.left);
     EXPECT_EQ(rect.top, e.top);
-    EXPECT_EQ(rect.right - rect.left, e.width);
+    // A label grows to its text when the font is wider than the designed one.
+    if (e.name[0] == 'L') {
+      EXPECT_GE(rect.right - rect.left, e.width);
+      HDC dc = GetDC(window);
+      HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32A(dc, e.text, lstrlenA(e.text), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(window, dc);
+      EXPECT_LE(extent.cx, rect.right - rect.left);  // nothing cut off
+    } else {
+      EXPECT_EQ(rect.right - rect.left, e.width);
+    }
     EXPECT_EQ(rect.bottom - rect.top, e.height);
     const LONG controlStyle = GetWindowLongA(window, GWL_STYLE);
     const std::string kind = e.name;
@@ -199,8 +212,6 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
       EXPECT_EQ(controlStyle & BS_TYPEMASK, kind == "BitBtn8" ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     } else if (kind[0] == 'E') {
       EXPECT_GE(SendMessageA(window, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
-    } else if (kind == "Bevel1") {
-      EXPECT_EQ(controlStyle & SS_TYPEMASK, SS_ETCHEDFRAME);
     }
   }
 
