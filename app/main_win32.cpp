@@ -33,9 +33,13 @@ int main() {
   ProgramState state(settings);
 
   Win32Ui ui;
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, picture);
+  });
   auto application = std::make_unique<Application>(ui);
   try {
-    CreateProgramForms(*application, {state, clock, wallpaper, process});
+    CreateProgramForms(*application, {state, clock, wallpaper, process},
+                       {settings, desktop, shell});
   } catch (const std::exception& error) {
     ui.ShowErrorBox("アプリケーション エラー", FatalErrorText(error));
     return 1;

@@ -4,12 +4,13 @@
 
 namespace tapesto {
 
-ProgramForms CreateProgramForms(Application& application, MainFormServices services) {
+ProgramForms CreateProgramForms(Application& application, MainFormServices services,
+                                SettingServices settingServices) {
   application.SetTitle("tapesto");
   ProgramForms forms;
   forms.Form1 = application.CreateForm<TForm1>(services);
   // Made even when the start-up sequence asked to end: the quit request waits in the queue.
-  forms.sgForm = application.CreateForm<TsgForm>();
+  forms.sgForm = application.CreateForm<TsgForm>(settingServices);
   return forms;
 }
 

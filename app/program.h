@@ -19,7 +19,8 @@ struct ProgramForms {
 // the hidden settings dialog, and runs the message loop with the main window hidden until
 // the quit request. An error that escapes making the windows goes to the caller.
 // The forms stay alive, owned by the application, until it is destroyed.
-ProgramForms CreateProgramForms(Application& application, MainFormServices services);
+ProgramForms CreateProgramForms(Application& application, MainFormServices services,
+                                SettingServices settingServices);
 void RunProgram(Application& application);
 
 }  // namespace tapesto

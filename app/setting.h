@@ -1,13 +1,93 @@
-// The settings dialog, made hidden at start.
+// The settings dialog sgForm: the four slots' images with their tile and size boxes, and
+// the companion program. Made hidden at start, shown modeless from the tray.
 #pragma once
 
+#include <string>
+
+#include "core/settings.h"
 #include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/open_dialog.h"
 
 namespace tapesto {
 
+// What the dialog works with; built by the composition root, or by a test.
+struct SettingServices {
+  SettingsStore& Settings;
+  IDesktop& Desktop;
+  IShell& Shell;
+};
+
+// ProgramDir + "help.chm".
+std::string HelpFile(const SettingsStore& settings);
+
+// Opens a file in the program that the desktop associates with it, owned by the desktop
+// window. Nothing is reported, whatever the result.
+void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path);
+
+// Reads a JPEG for the file dialog's preview with our own decoder; false for a file of
+// another kind and for one that cannot be read or decoded. Never throws.
+bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewPicture& picture);
+
 class TsgForm : public Form {
  public:
-  explicit TsgForm(Component* owner);
+  TsgForm(Component* owner, SettingServices services);
+
+  Label* Label1;
+  Edit* E1asa;
+  BitBtn* BitBtn1;
+  Label* Label2;
+  Edit* E2hiru;
+  BitBtn* BitBtn2;
+  Label* Label3;
+  Edit* E3yuu;
+  BitBtn* BitBtn3;
+  Label* Label4;
+  Edit* E4yoru;
+  BitBtn* BitBtn4;
+  CheckBox* CB1asa;
+  CheckBox* CB2hiru;
+  CheckBox* CB3yuu;
+  CheckBox* CB4yoru;
+  Label* Label6;
+  Label* Label7;
+  Edit* E6exe;
+  BitBtn* BitBtn6;
+  Edit* E7exeopt;
+  BitBtn* BitBtn7;
+  BitBtn* BitBtn8;
+  BitBtn* BitBtn9;
+  CheckBox* CB1asa2;
+  CheckBox* CB2hiru2;
+  CheckBox* CB3yuu2;
+  CheckBox* CB4yoru2;
+  BitBtn* BitBtn0;
+  OpenPictureDialog* OD1;
+  Bevel* Bevel1;
+
+  void BitBtn1Click(Component* sender);
+  void BitBtn2Click(Component* sender);
+  void BitBtn3Click(Component* sender);
+  void BitBtn4Click(Component* sender);
+  void BitBtn6Click(Component* sender);
+  void BitBtn7Click(Component* sender);
+  void FormShow(Component* sender);
+  void BitBtn8Click(Component* sender);
+  void BitBtn9Click(Component* sender);
+  void BitBtn0Click(Component* sender);
+
+ private:
+  Label* MakeLabel(const char* name, const char* caption, int left, int top, int width);
+  Edit* MakeEdit(const char* name, int left, int top, int width, int tabOrder);
+  BitBtn* MakeButton(const char* name, const char* caption, const Glyph& glyph, int left, int top,
+                     int width, int height, int tabOrder, void (TsgForm::*handler)(Component*));
+  CheckBox* MakeCheckBox(const char* name, const char* caption, int left, int top, int tabOrder);
+  // Runs OD1 on an edit box's file with the filter given; the box changes only on confirm.
+  void Browse(Edit* edit, int filterIndex);
+
+  SettingServices services_;
 };
 
 }  // namespace tapesto

@@ -41,13 +41,36 @@ void WinControl::SetParent(WinControl* parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
+Form* WinControl::ParentForm() {
+  for (WinControl* control = this; control; control = control->parent_)
+    if (auto* form = dynamic_cast<Form*>(control)) return form;
+  return nullptr;
+}
+
+std::vector<WinControl*> WinControl::TabList() const {
+  std::vector<WinControl*> list;
+  for (WinControl* child : children_)
+    if (child->TabStop) list.push_back(child);
+  std::stable_sort(list.begin(), list.end(), [](const WinControl* a, const WinControl* b) {
+    return static_cast<unsigned>(a->tabOrder_) < static_cast<unsigned>(b->tabOrder_);
+  });
+  return list;
+}
+
+std::vector<WinControl*> WinControl::CreationOrder() const {
+  std::vector<WinControl*> order = TabList();
+  for (WinControl* child : children_)
+    if (!child->TabStop) order.push_back(child);
+  return order;
+}
+
 WindowHandle WinControl::Handle() {
   if (handle_) return handle_;
   WindowHandle parentHandle = parent_ ? parent_->Handle() : nullptr;
   // Making the parent's window makes this one too.
   if (handle_) return handle_;
   handle_ = App().Ui().MakeWindow(CreateParams(), parentHandle, *this);
-  for (WinControl* child : children_) child->Handle();
+  for (WinControl* child : CreationOrder()) child->Handle();
   return handle_;
 }
 
@@ -62,6 +85,11 @@ void WinControl::DestroyHandle() {
 void WinControl::SetCaption(const std::string& caption) {
   caption_ = caption;
   if (handle_) App().Ui().SetText(handle_, caption_);
+}
+
+std::string WinControl::Text() {
+  if (handle_) caption_ = App().Ui().GetText(handle_);
+  return caption_;
 }
 
 void WinControl::SetBounds(int left, int top, int width, int height) {
@@ -82,6 +110,15 @@ WindowParams WinControl::CreateParams() const {
   params.Top = top_;
   params.Width = width_;
   params.Height = height_;
+  params.TabStop = TabStop;
+  if (FontHeight) {
+    for (const WinControl* control = this; control; control = control->parent_)
+      if (const auto* form = dynamic_cast<const Form*>(control)) {
+        params.FontName = form->FontName;
+        break;
+      }
+    params.FontHeight = FontHeight;
+  }
   return params;
 }
 
@@ -90,6 +127,7 @@ Form::Form(Component* owner) : WinControl(owner) {}
 WindowParams Form::CreateParams() const {
   WindowParams params = WinControl::CreateParams();
   params.Kind = WindowKind::Form;
+  params.TabStop = false;
   params.Width = ClientWidth;
   params.Height = ClientHeight;
   params.Centered = Centered;
@@ -129,20 +167,114 @@ void Form::Close() {
     Hide();
 }
 
+WinControl* Form::FocusedControl() {
+  if (!HandleAllocated()) return nullptr;
+  WindowHandle focused = App().Ui().Focused();
+  if (!focused) return nullptr;
+  // Every control of the form, nested ones included.
+  std::vector<WinControl*> pending{this};
+  while (!pending.empty()) {
+    WinControl* control = pending.back();
+    pending.pop_back();
+    if (control != this && control->HandleAllocated() && control->Handle() == focused)
+      return control;
+    pending.insert(pending.end(), control->Children().begin(), control->Children().end());
+  }
+  return nullptr;
+}
+
+void Form::SelectNext(bool forward) {
+  std::vector<WinControl*> list = TabList();
+  if (list.empty()) return;
+  auto current = std::find(list.begin(), list.end(), FocusedControl());
+  size_t next;
+  if (current == list.end())
+    next = forward ? 0 : list.size() - 1;
+  else if (forward)
+    next = (static_cast<size_t>(current - list.begin()) + 1) % list.size();
+  else
+    next = (static_cast<size_t>(current - list.begin()) + list.size() - 1) % list.size();
+  App().Ui().SetFocus(list[next]->Handle());
+}
+
+bool Form::DialogKey(unsigned key, bool shift) {
+  switch (key) {
+    case kVkTab:
+      SelectNext(!shift);
+      return true;
+    case kVkReturn: {
+      if (auto* focused = dynamic_cast<Button*>(FocusedControl())) {
+        focused->Click();
+        return true;
+      }
+      for (Component* component : Components())
+        if (auto* button = dynamic_cast<Button*>(component); button && button->Default) {
+          button->Click();
+          return true;
+        }
+      return false;
+    }
+    case kVkEscape:
+      for (Component* component : Components())
+        if (auto* button = dynamic_cast<Button*>(component); button && button->Cancel) {
+          button->Click();
+          return true;
+        }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void Form::ButtonFocusChanged(Button* focused) {
+  for (Component* component : Components()) {
+    auto* button = dynamic_cast<Button*>(component);
+    if (!button || !button->HandleAllocated()) continue;
+    App().Ui().SetDefaultLook(button->Handle(), focused ? button == focused : button->Default);
+  }
+}
+
 bool Form::HandleMessage(Message& message) {
   if (message.Msg == kWmClose) {
     Close();
     message.Result = 0;
     return true;
   }
+  if (message.Msg == kWmActivate) {
+    if ((message.WParam & 0xFFFF) == 0) {
+      // Kept for the next activation, as a dialog does.
+      activeControl_ = FocusedControl();
+      return false;
+    }
+    WinControl* target = activeControl_;
+    if (!target) {
+      std::vector<WinControl*> list = TabList();
+      if (!list.empty()) target = list.front();
+    }
+    if (!target) return false;
+    App().Ui().SetFocus(target->Handle());
+    message.Result = 0;
+    return true;
+  }
   return WinControl::HandleMessage(message);
 }
 
-Button::Button(Component* owner) : WinControl(owner) {}
+void Form::Notification(Component* component, Operation operation) {
+  WinControl::Notification(component, operation);
+  if (operation == Operation::opRemove && component == activeControl_) activeControl_ = nullptr;
+}
+
+bool RouteDialogKey(WinControl* control, unsigned key, bool shift) {
+  Form* form = control ? control->ParentForm() : nullptr;
+  return form && form->Visible() && form->DialogKey(key, shift);
+}
+
+Button::Button(Component* owner) : WinControl(owner) { TabStop = true; }
 
 WindowParams Button::CreateParams() const {
   WindowParams params = WinControl::CreateParams();
   params.Kind = WindowKind::PushButton;
+  params.DefaultButton = Default;
   return params;
 }
 
@@ -151,8 +283,68 @@ void Button::Click() {
 }
 
 void Button::CommandNotify(int code) {
-  constexpr int kClicked = 0;  // BN_CLICKED
-  if (code == kClicked) Click();
+  switch (code) {
+    case kBnClicked:
+      Click();
+      break;
+    case kBnSetFocus:
+    case kBnKillFocus:
+      if (Form* form = ParentForm()) form->ButtonFocusChanged(code == kBnSetFocus ? this : nullptr);
+      break;
+    default:
+      break;
+  }
+}
+
+BitBtn::BitBtn(Component* owner) : Button(owner) {}
+
+WindowParams BitBtn::CreateParams() const {
+  WindowParams params = Button::CreateParams();
+  params.ButtonGlyph = ButtonGlyph;
+  return params;
+}
+
+Edit::Edit(Component* owner) : WinControl(owner) { TabStop = true; }
+
+WindowParams Edit::CreateParams() const {
+  WindowParams params = WinControl::CreateParams();
+  params.Kind = WindowKind::Edit;
+  return params;
+}
+
+CheckBox::CheckBox(Component* owner) : WinControl(owner) { TabStop = true; }
+
+bool CheckBox::Checked() {
+  if (HandleAllocated()) checked_ = App().Ui().GetChecked(Handle());
+  return checked_;
+}
+
+void CheckBox::SetChecked(bool checked) {
+  checked_ = checked;
+  if (HandleAllocated()) App().Ui().SetChecked(Handle(), checked);
+}
+
+WindowParams CheckBox::CreateParams() const {
+  WindowParams params = WinControl::CreateParams();
+  params.Kind = WindowKind::CheckBox;
+  params.Checked = checked_;
+  return params;
+}
+
+Label::Label(Component* owner) : WinControl(owner) {}
+
+WindowParams Label::CreateParams() const {
+  WindowParams params = WinControl::CreateParams();
+  params.Kind = WindowKind::Label;
+  return params;
+}
+
+Bevel::Bevel(Component* owner) : WinControl(owner) {}
+
+WindowParams Bevel::CreateParams() const {
+  WindowParams params = WinControl::CreateParams();
+  params.Kind = WindowKind::Bevel;
+  return params;
 }
 
 }  // namespace tapesto

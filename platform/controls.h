@@ -1,4 +1,4 @@
-// Window controls, forms and push buttons.
+// Window controls, forms, buttons, edit boxes, check boxes, labels and bevels.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@
 namespace tapesto {
 
 class Application;
+class Button;
+class Form;
 
 // A control with a window of its own, made when its handle is first asked for.
 class WinControl : public Component {
@@ -19,6 +21,8 @@ class WinControl : public Component {
 
   WinControl* Parent() const { return parent_; }
   void SetParent(WinControl* parent);
+  // The form this control sits on (itself for a form), or null.
+  Form* ParentForm();
 
   // Makes the window, and the parent's first, when it does not exist yet.
   WindowHandle Handle();
@@ -27,12 +31,26 @@ class WinControl : public Component {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // The text the window shows now, which the user may have changed.
+  std::string Text();
+  void SetText(const std::string& text) { SetCaption(text); }
 
   void SetBounds(int left, int top, int width, int height);
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+
+  // Reached with the Tab key, in TabOrder among its parent's controls.
+  bool TabStop = false;
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+  // The children reached with Tab, in tab order.
+  std::vector<WinControl*> TabList() const;
+  const std::vector<WinControl*>& Children() const { return children_; }
+
+  // A font height of the control's own (in the form's font); 0 takes the form's font.
+  int FontHeight = 0;
 
   // A message for this control's window; true when handled (Result then holds the answer).
   virtual bool HandleMessage(Message& message);
@@ -47,12 +65,16 @@ class WinControl : public Component {
 
  private:
   void DestroyHandle();
+  // The children in the order their windows are made: those reached with Tab first, in tab
+  // order, so that the window system's own tab walk agrees; the others after them.
+  std::vector<WinControl*> CreationOrder() const;
 
   WinControl* parent_ = nullptr;
   std::vector<WinControl*> children_;
   WindowHandle handle_ = nullptr;
   std::string caption_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int tabOrder_ = -1;  // -1: after the others, in the order of SetParent
 };
 
 class Form : public WinControl {
@@ -66,7 +88,6 @@ class Form : public WinControl {
   bool MinimizeBox = true;
   bool MaximizeBox = true;
   std::string FontName;
-  int FontHeight = 0;
 
   NotifyEvent OnCreate;
   NotifyEvent OnShow;
@@ -78,7 +99,18 @@ class Form : public WinControl {
   // Closing the application's main form ends the program; any other form hides.
   void Close();
 
+  // The control of this form that has the keyboard focus, or null.
+  WinControl* FocusedControl();
+  // Moves the focus to the next control in tab order (the previous one when backwards).
+  void SelectNext(bool forward);
+  // The keys of a dialog: Tab and Shift+Tab move the focus, Enter presses the focused
+  // button or else the default one, Esc presses the cancel button. True when handled.
+  bool DialogKey(unsigned key, bool shift);
+  // A button took the focus (null: lost it): it wears the default frame meanwhile.
+  void ButtonFocusChanged(Button* focused);
+
   bool HandleMessage(Message& message) override;
+  void Notification(Component* component, Operation operation) override;
 
   // The end of construction: components are told they are loaded, then OnCreate runs.
   // Called by Application::CreateForm.
@@ -89,15 +121,74 @@ class Form : public WinControl {
 
  private:
   bool visible_ = false;
+  WinControl* activeControl_ = nullptr;  // focused when the form was last deactivated
 };
+
+// Routes a dialog key pressed in control's window to its form; true when handled.
+bool RouteDialogKey(WinControl* control, unsigned key, bool shift);
 
 class Button : public WinControl {
  public:
   explicit Button(Component* owner);
 
   NotifyEvent OnClick;
+  // Pressed by Enter when no other button has the focus.
+  bool Default = false;
+  // Pressed by Esc.
+  bool Cancel = false;
+
   virtual void Click();
   void CommandNotify(int code) override;
+
+ protected:
+  WindowParams CreateParams() const override;
+};
+
+// A push button with a small picture left of its caption.
+class BitBtn : public Button {
+ public:
+  explicit BitBtn(Component* owner);
+
+  Glyph ButtonGlyph;
+
+ protected:
+  WindowParams CreateParams() const override;
+};
+
+class Edit : public WinControl {
+ public:
+  explicit Edit(Component* owner);
+
+ protected:
+  WindowParams CreateParams() const override;
+};
+
+class CheckBox : public WinControl {
+ public:
+  explicit CheckBox(Component* owner);
+
+  bool Checked();
+  void SetChecked(bool checked);
+
+ protected:
+  WindowParams CreateParams() const override;
+
+ private:
+  bool checked_ = false;  // until the window is made; then the window holds it
+};
+
+class Label : public WinControl {
+ public:
+  explicit Label(Component* owner);
+
+ protected:
+  WindowParams CreateParams() const override;
+};
+
+// A sunken frame drawn around a group of controls.
+class Bevel : public WinControl {
+ public:
+  explicit Bevel(Component* owner);
 
  protected:
   WindowParams CreateParams() const override;

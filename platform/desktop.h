@@ -36,6 +36,10 @@ class IShell {
   // Opens a document or starts a program ("open", shown normally, no working
   // folder). The result is ignored.
   virtual void Open(WindowHandle owner, const std::string& file, const std::string& parameters) = 0;
+  // Opens a document in the program that the desktop associates with it: "open", no
+  // parameters (null), the empty text as working folder, shown normally. The result is
+  // ignored.
+  virtual void OpenDocument(WindowHandle owner, const std::string& file) = 0;
 };
 
 }  // namespace tapesto

@@ -21,6 +21,8 @@ WindowHandle HeadlessUi::MakeWindow(const WindowParams& params, WindowHandle par
 }
 
 void HeadlessUi::FreeWindow(WindowHandle window) {
+  if (active_ == window) active_ = nullptr;
+  if (focused_ == window) focused_ = nullptr;
   std::vector<uintptr_t> children;
   for (const auto& [key, child] : windows_)
     if (child.Parent == window) children.push_back(key);
@@ -32,12 +34,104 @@ void HeadlessUi::FreeWindow(WindowHandle window) {
 
 void HeadlessUi::SetVisible(WindowHandle window, bool visible) {
   auto found = windows_.find(Key(window));
-  if (found != windows_.end()) found->second.Visible = visible;
+  if (found == windows_.end()) return;
+  found->second.Visible = visible;
+  if (!visible && active_ == window) {
+    // Hiding the active window deactivates it and takes the focus away.
+    Send(window, kWmActivate, 0);
+    active_ = nullptr;
+    focused_ = nullptr;
+  }
 }
 
 void HeadlessUi::BringToFront(WindowHandle window) {
   auto found = windows_.find(Key(window));
-  if (found != windows_.end()) ++found->second.FrontCount;
+  if (found == windows_.end()) return;
+  ++found->second.FrontCount;
+  if (active_ == window) return;
+  if (active_) Send(active_, kWmActivate, 0);
+  active_ = window;
+  focused_ = window;
+  Send(window, kWmActivate, 1);
+}
+
+std::string HeadlessUi::GetText(WindowHandle window) {
+  auto found = windows_.find(Key(window));
+  return found == windows_.end() ? std::string() : found->second.Params.Caption;
+}
+
+bool HeadlessUi::GetChecked(WindowHandle window) {
+  auto found = windows_.find(Key(window));
+  return found != windows_.end() && found->second.Params.Checked;
+}
+
+void HeadlessUi::SetChecked(WindowHandle window, bool checked) {
+  auto found = windows_.find(Key(window));
+  if (found != windows_.end()) found->second.Params.Checked = checked;
+}
+
+void HeadlessUi::SetFocus(WindowHandle window) {
+  if (windows_.count(Key(window))) focused_ = window;
+}
+
+void HeadlessUi::SetDefaultLook(WindowHandle window, bool isDefault) {
+  auto found = windows_.find(Key(window));
+  if (found != windows_.end()) found->second.DefaultLook = isDefault;
+}
+
+bool HeadlessUi::RunOpenDialog(OpenDialogParams& params) {
+  openDialogs.push_back(params);
+  if (openDialogAnswers.empty()) return false;
+  OpenDialogAnswer answer = openDialogAnswers.front();
+  openDialogAnswers.pop_front();
+  if (!answer.FileName) return false;
+  params.FileName = *answer.FileName;
+  if (answer.FilterIndex) params.FilterIndex = answer.FilterIndex;
+  return true;
+}
+
+void HeadlessUi::Type(WindowHandle window, const std::string& text) {
+  auto found = windows_.find(Key(window));
+  if (found != windows_.end()) found->second.Params.Caption = text;
+}
+
+void HeadlessUi::ClickCheckBox(WindowHandle window) {
+  auto found = windows_.find(Key(window));
+  if (found != windows_.end()) found->second.Params.Checked = !found->second.Params.Checked;
+}
+
+void HeadlessUi::ClickButton(WindowHandle window) {
+  auto found = windows_.find(Key(window));
+  if (found == windows_.end()) return;
+  WinControl* control = found->second.Control;
+  Deliver([control] { control->CommandNotify(kBnClicked); });
+}
+
+bool HeadlessUi::PressKey(unsigned key, bool shift) {
+  WindowHandle target = focused_ ? focused_ : active_;
+  auto found = windows_.find(Key(target));
+  if (found == windows_.end()) return false;
+  WinControl* control = found->second.Control;
+  bool handled = false;
+  Deliver([&] { handled = RouteDialogKey(control, key, shift); });
+  return handled;
+}
+
+void HeadlessUi::Send(WindowHandle window, unsigned msg, uintptr_t wParam) {
+  auto found = windows_.find(Key(window));
+  if (found == windows_.end()) return;
+  WinControl* control = found->second.Control;
+  Message message;
+  message.Msg = msg;
+  message.WParam = wParam;
+  Deliver([control, &message] { control->HandleMessage(message); });
+}
+
+void HeadlessUi::Deliver(const std::function<void()>& action) {
+  if (application_)
+    application_->Dispatch(action);
+  else
+    action();
 }
 
 void HeadlessUi::SetText(WindowHandle window, const std::string& text) {
@@ -81,11 +175,7 @@ bool HeadlessUi::DispatchOne() {
   if (found == windows_.end()) return true;
   WinControl* control = found->second.Control;
   Message message = posted.Msg;
-  auto deliver = [control, &message] { control->HandleMessage(message); };
-  if (application_)
-    application_->Dispatch(deliver);
-  else
-    deliver();
+  Deliver([control, &message] { control->HandleMessage(message); });
   return true;
 }
 

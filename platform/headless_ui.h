@@ -1,11 +1,13 @@
-// A window system without windows: a message queue and timers that a test drives, and
-// error boxes that are recorded instead of shown.
+// A window system without windows: a message queue and timers that a test drives, error
+// boxes and file dialogs that are recorded instead of shown, and a user whom the test plays:
+// typing, ticking, clicking and pressing keys.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class HeadlessUi : public IUiBackend {
     WinControl* Control = nullptr;
     bool Visible = false;
     int FrontCount = 0;  // how often it was brought to the front
+    bool DefaultLook = false;
   };
   struct ErrorBox {
     std::string Caption;
@@ -34,6 +37,14 @@ class HeadlessUi : public IUiBackend {
   void SetVisible(WindowHandle window, bool visible) override;
   void BringToFront(WindowHandle window) override;
   void SetText(WindowHandle window, const std::string& text) override;
+  std::string GetText(WindowHandle window) override;
+  bool GetChecked(WindowHandle window) override;
+  void SetChecked(WindowHandle window, bool checked) override;
+  WindowHandle Focused() override { return focused_; }
+  void SetFocus(WindowHandle window) override;
+  void SetDefaultLook(WindowHandle window, bool isDefault) override;
+  // Answers with the next scripted answer; without one the user cancels.
+  bool RunOpenDialog(OpenDialogParams& params) override;
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
   void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -47,6 +58,23 @@ class HeadlessUi : public IUiBackend {
   // posted messages are dispatched before each tick.
   void Elapse(uint64_t ms);
   uint64_t Now() const { return now_; }
+
+  // The user: types a window's whole text, clicks a check box or a button, presses a key
+  // in the focused window (true when its form handled it).
+  void Type(WindowHandle window, const std::string& text);
+  void ClickCheckBox(WindowHandle window);
+  void ClickButton(WindowHandle window);
+  bool PressKey(unsigned key, bool shift = false);
+  WindowHandle Active() const { return active_; }
+
+  // What the user does in the next file dialog: confirm a file (with the filter index
+  // left, or as asked when 0) or cancel (no file).
+  struct OpenDialogAnswer {
+    std::optional<std::string> FileName;
+    int FilterIndex = 0;
+  };
+  std::deque<OpenDialogAnswer> openDialogAnswers;
+  std::vector<OpenDialogParams> openDialogs;  // as each run was asked
 
   // The live window, or null.
   const Window* Find(WindowHandle window) const;
@@ -70,6 +98,9 @@ class HeadlessUi : public IUiBackend {
 
   // False once the quit request was taken.
   bool DispatchOne();
+  // Delivers a message at once, as the system sends it.
+  void Send(WindowHandle window, unsigned msg, uintptr_t wParam);
+  void Deliver(const std::function<void()>& action);
 
   Application* application_ = nullptr;
   std::map<uintptr_t, Window> windows_;
@@ -104,6 +135,8 @@ class HeadlessUi : public IUiBackend {
  private:
   std::map<uintptr_t, int> icons_;  // live handle -> its picture
   uintptr_t nextIcon_ = 0x1C00;
+  WindowHandle active_ = nullptr;
+  WindowHandle focused_ = nullptr;
 };
 
 }  // namespace tapesto

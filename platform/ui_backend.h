@@ -7,6 +7,8 @@
 
 #include "platform/desktop.h"
 #include "platform/ui_types.h"
+#include "platform/dialogs.h"
+#include "platform/glyph.h"
 
 namespace tapesto {
 
@@ -23,12 +25,28 @@ struct Message {
 };
 
 // Message numbers shared by both backends.
+constexpr unsigned kWmActivate = 0x0006;  // wParam's low word: 0 when deactivated
 constexpr unsigned kWmClose = 0x0010;
 constexpr unsigned kWmUser = 0x0400;
 
+// Keys that a form handles itself, as a dialog does (virtual-key codes).
+constexpr unsigned kVkTab = 0x09;
+constexpr unsigned kVkReturn = 0x0D;
+constexpr unsigned kVkEscape = 0x1B;
+
+// Button notifications that come back through CommandNotify.
+constexpr int kBnClicked = 0;
+constexpr int kBnSetFocus = 6;
+constexpr int kBnKillFocus = 7;
+
 enum class WindowKind {
   Form,        // a top-level window of our own class
-  PushButton,  // a child push button; clicks come back through CommandNotify
+  PushButton,  // a child push button, with a glyph left of its caption when it has one;
+               // clicks and focus changes come back through CommandNotify
+  Edit,        // a one-line edit box without a length limit
+  CheckBox,    // a check box that the user ticks and clears
+  Label,       // a line of text, as wide as its text at least; no tab stop
+  Bevel,       // an etched frame, no tab stop
   Plain,       // a window of our own class that is never shown (a child when parented):
                // it only receives messages, such as the shell's notifications
 };
@@ -42,8 +60,14 @@ struct WindowParams {
   bool MinimizeBox = false;
   bool MaximizeBox = false;
   // The font of a form and its controls, in the Shift-JIS character set; empty for the system's.
+  // A control with a font of its own names it; the others take their form's.
   std::string FontName;
   int FontHeight = 0;
+  // Controls: reached with Tab; a push button shown as the default one; a check box ticked.
+  bool TabStop = false;
+  bool DefaultButton = false;
+  bool Checked = false;
+  Glyph ButtonGlyph;  // empty: none
 };
 
 class IUiBackend {
@@ -62,6 +86,18 @@ class IUiBackend {
   virtual void SetVisible(WindowHandle window, bool visible) = 0;
   virtual void BringToFront(WindowHandle window) = 0;
   virtual void SetText(WindowHandle window, const std::string& text) = 0;
+  // What the window shows now, as the user may have changed it.
+  virtual std::string GetText(WindowHandle window) = 0;
+  virtual bool GetChecked(WindowHandle window) = 0;
+  virtual void SetChecked(WindowHandle window, bool checked) = 0;
+  // The window with the keyboard focus in this program, or null.
+  virtual WindowHandle Focused() = 0;
+  virtual void SetFocus(WindowHandle window) = 0;
+  // Draws a push button with or without the default button's frame.
+  virtual void SetDefaultLook(WindowHandle window, bool isDefault) = 0;
+  // Runs the open-file dialog modally; true when the user confirmed a file, which is then
+  // in params.FileName with the filter index the user left.
+  virtual bool RunOpenDialog(OpenDialogParams& params) = 0;
 
   // Starts a periodic timer; each tick calls timer.Tick() on the user-interface thread.
   virtual uintptr_t StartTimer(Timer& timer, unsigned intervalMs) = 0;

@@ -64,7 +64,7 @@ class Program : public ::testing::Test, public FakeProgram {
 
   void Start(const std::string& commandLine = "tapesto.exe") {
     process.commandLine = commandLine;
-    forms = CreateProgramForms(application, Services());
+    forms = CreateProgramForms(application, Services(), DialogServices());
   }
 
   // Lets one tick pass, the clock showing hour:minute at the tick.

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/headless_ui.h"
 #include "platform/timer.h"
 
@@ -135,6 +136,20 @@ TEST(Timer, TicksFromItsCreationAndRestartsWhenChanged) {
   EXPECT_EQ(ticks, 4);
   delete timer;
   EXPECT_EQ(ui.ActiveTimers(), 0u);
+}
+
+TEST(SystemFilterList, EndsEachTextAndPatternWithAZeroByte) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string filter, list;
+  } cases[] = {
+      {"画像 (*.bmp)|*.bmp|実行ﾌｧｲﾙ (*.exe)|*.exe",
+       "画像 (*.bmp)\0*.bmp\0実行ﾌｧｲﾙ (*.exe)\0*.exe\0\0"s},
+      // ポ is 0x83 0x7C: its second byte is no separator.
+      {"ポスター|*.jpg", "ポスター\0*.jpg\0\0"s},
+      {"", "\0\0"s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SystemFilterList(c.filter), c.list) << c.filter;
 }
 
 }  // namespace

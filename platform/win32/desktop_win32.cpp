@@ -56,4 +56,8 @@ void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::st
                 SW_SHOWNORMAL);
 }
 
+void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
+  ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), nullptr, "", SW_SHOWNORMAL);
+}
+
 }  // namespace tapesto

@@ -32,6 +32,7 @@ class Win32Desktop : public IDesktop {
 class Win32Shell : public IShell {
  public:
   void Open(WindowHandle owner, const std::string& file, const std::string& parameters) override;
+  void OpenDocument(WindowHandle owner, const std::string& file) override;
 };
 
 }  // namespace tapesto

@@ -1,11 +1,14 @@
 #include "platform/win32/ui_win32.h"
 
 #include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
 
 #include "base/errors.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
+#include "platform/win32/open_dialog_win32.h"
 
 namespace tapesto {
 
@@ -15,8 +18,10 @@ constexpr char kFormClass[] = "TapestoForm";
 constexpr char kPlainClass[] = "TapestoWindow";
 constexpr char kFontProp[] = "TapestoFont";
 constexpr char kTimerClass[] = "TapestoTimer";
+constexpr char kBevelClass[] = "TapestoBevel";
 
 Application* application = nullptr;
+ATOM formAtom = 0;
 
 HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
@@ -97,6 +102,23 @@ LRESULT CALLBACK TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// An etched frame on the button face. A static frame would leave its inside unpainted under
+// a form that clips its children.
+LRESULT CALLBACK BevelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    DrawEdge(dc, &rect, EDGE_ETCHED, BF_RECT);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  // Clicks reach whatever lies under the frame.
+  if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
@@ -113,36 +135,127 @@ void RegisterClasses() {
   form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
   form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterClassExA(&form);
+  formAtom = RegisterClassExA(&form);
   WNDCLASSEXA plain = classOf(kPlainClass, ControlProc);
   RegisterClassExA(&plain);
   WNDCLASSEXA timer = classOf(kTimerClass, TimerProc);
   RegisterClassExA(&timer);
+  WNDCLASSEXA bevel = classOf(kBevelClass, BevelProc);
+  bevel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterClassExA(&bevel);
   registered = true;
+}
+
+// Tab, Enter and Esc pressed in a form of ours go to the form, as in a dialog, instead of to
+// the focused control.
+bool RouteFormKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (!root || GetClassLongPtrA(root, GCW_ATOM) != formAtom) return false;
+  auto* form = reinterpret_cast<WinControl*>(GetWindowLongPtrA(root, GWLP_USERDATA));
+  if (!form) return false;
+  const auto key = static_cast<unsigned>(msg.wParam);
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  return Route([&] { return RouteDialogKey(form, key, shift); });
+}
+
+// A label grows to its text, as labels size themselves: another font than the designed one
+// must not cut the text off.
+void FitLabel(HWND label, HFONT font) {
+  const int length = GetWindowTextLengthA(label);
+  if (length <= 0) return;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(label, text.data(), length + 1);
+  HDC dc = GetDC(label);
+  if (!dc) return;
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.c_str(), length, &extent);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT rect;
+  GetClientRect(label, &rect);
+  if (extent.cx > rect.right)
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, rect.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool IsEdit(HWND window) {
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof name);
+  return lstrcmpiA(name, "Edit") == 0;
 }
 
 }  // namespace
 
-Win32Ui::Win32Ui() { RegisterClasses(); }
+Win32Ui::Win32Ui(int dpi) {
+  RegisterClasses();
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  if (dpi <= 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+  }
+  dpi_ = dpi > 0 ? dpi : 96;
+}
 
 Win32Ui::~Win32Ui() {
   if (timerWindow_) ::DestroyWindow(Hwnd(timerWindow_));
   if (menuWindow_) ::DestroyWindow(Hwnd(menuWindow_));
   for (auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
+  for (void* list : glyphLists_) ImageList_Destroy(static_cast<HIMAGELIST>(list));
 }
 
 void Win32Ui::Attach(Application* app) { application = app; }
 
-void* Win32Ui::FontFor(const WindowParams& params) {
-  if (params.FontName.empty()) return nullptr;
-  std::string key = params.FontName + "/" + std::to_string(params.FontHeight);
+int Win32Ui::Scale(int value) const { return MulDiv(value, dpi_, 96); }
+
+void* Win32Ui::FontFor(const std::string& name, int height) {
+  if (name.empty()) return nullptr;
+  std::string key = name + "/" + std::to_string(height);
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
-  HFONT font = CreateFontA(-params.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+  HFONT font = CreateFontA(-Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH, params.FontName.c_str());
+                           DEFAULT_QUALITY, DEFAULT_PITCH, name.c_str());
   fonts_[key] = font;
   return font;
+}
+
+// The glyph with its transparent colour masked out, in an image list for the button.
+void* Win32Ui::GlyphList(const Glyph& glyph) {
+  const int width = glyph.Width, height = glyph.Height;
+  if (glyph.Empty() || glyph.Pixels.size() != static_cast<size_t>(width) * height) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  const int stride = (width * 3 + 3) & ~3;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t rgb = kGlyphPalette[glyph.At(x, y)];
+      auto* pixel = static_cast<unsigned char*>(bits) + y * stride + x * 3;
+      pixel[0] = rgb & 0xFF;
+      pixel[1] = (rgb >> 8) & 0xFF;
+      pixel[2] = (rgb >> 16) & 0xFF;
+    }
+  HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 1, 0);
+  if (list) {
+    const uint32_t clear = kGlyphPalette[glyph.TransparentIndex()];
+    ImageList_AddMasked(list, bitmap, RGB(clear >> 16, (clear >> 8) & 0xFF, clear & 0xFF));
+    glyphLists_.push_back(list);
+  }
+  DeleteObject(bitmap);
+  return list;
 }
 
 WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent,
@@ -151,15 +264,24 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
   HWND hwnd = nullptr;
   // Wine fails a window without a word when the process has no display driver.
   SetLastError(ERROR_SUCCESS);
+  // A child control of one of the system's classes, scaled to the screen.
+  auto child = [&](DWORD exStyle, const char* className, DWORD style) {
+    style |= WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    if (params.TabStop) style |= WS_TABSTOP;
+    hwnd = CreateWindowExA(exStyle, className, params.Caption.c_str(), style, Scale(params.Left),
+                           Scale(params.Top), Scale(params.Width), Scale(params.Height),
+                           Hwnd(parent), nullptr, instance, nullptr);
+    if (hwnd) SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+  };
   switch (params.Kind) {
     case WindowKind::Form: {
       DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
       if (params.MinimizeBox) style |= WS_MINIMIZEBOX;
       if (params.MaximizeBox) style |= WS_MAXIMIZEBOX;
-      RECT rect{0, 0, params.Width, params.Height};
+      RECT rect{0, 0, Scale(params.Width), Scale(params.Height)};
       AdjustWindowRectEx(&rect, style, FALSE, 0);
       int width = rect.right - rect.left, height = rect.bottom - rect.top;
-      int left = params.Left, top = params.Top;
+      int left = Scale(params.Left), top = Scale(params.Top);
       if (params.Centered) {
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
@@ -169,11 +291,29 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       break;
     }
     case WindowKind::PushButton:
-      hwnd = CreateWindowExA(0, "BUTTON", params.Caption.c_str(),
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, params.Left,
-                             params.Top, params.Width, params.Height, Hwnd(parent), nullptr,
-                             instance, nullptr);
-      if (hwnd) SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+      // BS_NOTIFY: focus changes come back, so that the focused button wears the default frame.
+      child(0, "BUTTON", BS_NOTIFY | (params.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+      if (hwnd && !params.ButtonGlyph.Empty()) {
+        if (auto list = static_cast<HIMAGELIST>(GlyphList(params.ButtonGlyph))) {
+          BUTTON_IMAGELIST image{list, {2, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+          SendMessageA(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
+        }
+      }
+      break;
+    case WindowKind::Edit:
+      child(WS_EX_CLIENTEDGE, "EDIT", ES_AUTOHSCROLL);
+      // No length limit: the system's default would cut typed paths short.
+      if (hwnd) SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
+      break;
+    case WindowKind::CheckBox:
+      child(0, "BUTTON", BS_AUTOCHECKBOX);
+      if (hwnd) SendMessageA(hwnd, BM_SETCHECK, params.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case WindowKind::Label:
+      child(0, "STATIC", SS_LEFT);
+      break;
+    case WindowKind::Bevel:
+      child(0, kBevelClass, 0);
       break;
     case WindowKind::Plain:
       hwnd = CreateWindowExA(0, kPlainClass, params.Caption.c_str(), parent ? WS_CHILD : WS_POPUP,
@@ -182,13 +322,18 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       break;
   }
   if (!hwnd) throw OutOfResources(LastErrorText());
-  // A form keeps its font as a window property; its controls take it from there.
-  HFONT font = parent ? static_cast<HFONT>(GetPropA(GetAncestor(Hwnd(parent), GA_ROOT), kFontProp))
-                      : static_cast<HFONT>(FontFor(params));
+  // A form keeps its font as a window property; its controls take it from there unless
+  // they name one of their own.
+  HFONT font = nullptr;
+  if (!params.FontName.empty())
+    font = static_cast<HFONT>(FontFor(params.FontName, params.FontHeight));
+  else if (parent)
+    font = static_cast<HFONT>(GetPropA(GetAncestor(Hwnd(parent), GA_ROOT), kFontProp));
   if (font) {
     if (!parent) SetPropA(hwnd, kFontProp, font);
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
+  if (params.Kind == WindowKind::Label) FitLabel(hwnd, font);
   return hwnd;
 }
 
@@ -202,6 +347,42 @@ void Win32Ui::BringToFront(WindowHandle window) { SetForegroundWindow(Hwnd(windo
 
 void Win32Ui::SetText(WindowHandle window, const std::string& text) {
   SetWindowTextA(Hwnd(window), text.c_str());
+}
+
+std::string Win32Ui::GetText(WindowHandle window) {
+  int length = GetWindowTextLengthA(Hwnd(window));
+  if (length <= 0) return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  length = GetWindowTextA(Hwnd(window), text.data(), length + 1);
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+}
+
+bool Win32Ui::GetChecked(WindowHandle window) {
+  return SendMessageA(Hwnd(window), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Ui::SetChecked(WindowHandle window, bool checked) {
+  SendMessageA(Hwnd(window), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+WindowHandle Win32Ui::Focused() { return GetFocus(); }
+
+void Win32Ui::SetFocus(WindowHandle window) {
+  ::SetFocus(Hwnd(window));
+  // As a dialog does: an edit box reached by the keyboard has its text selected.
+  if (IsEdit(Hwnd(window))) SendMessageA(Hwnd(window), EM_SETSEL, 0, -1);
+}
+
+void Win32Ui::SetDefaultLook(WindowHandle window, bool isDefault) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(Hwnd(window), GWL_STYLE));
+  const DWORD type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if ((style & BS_TYPEMASK) == type) return;
+  SendMessageA(Hwnd(window), BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | type, TRUE);
+}
+
+bool Win32Ui::RunOpenDialog(OpenDialogParams& params) {
+  return RunOpenFileDialog(params, pictureDecoder_);
 }
 
 uintptr_t Win32Ui::StartTimer(Timer& timer, unsigned intervalMs) {
@@ -231,6 +412,7 @@ void Win32Ui::PostQuit() { PostQuitMessage(0); }
 void Win32Ui::RunLoop() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (RouteFormKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -244,6 +426,7 @@ bool Win32Ui::ProcessMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
+    if (RouteFormKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui_backend.h"
 
@@ -11,7 +13,8 @@ namespace tapesto {
 
 class Win32Ui : public IUiBackend {
  public:
-  Win32Ui();
+  // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.
+  explicit Win32Ui(int dpi = 0);
   ~Win32Ui() override;
 
   void Attach(Application* application) override;
@@ -21,6 +24,16 @@ class Win32Ui : public IUiBackend {
   void SetVisible(WindowHandle window, bool visible) override;
   void BringToFront(WindowHandle window) override;
   void SetText(WindowHandle window, const std::string& text) override;
+  std::string GetText(WindowHandle window) override;
+  bool GetChecked(WindowHandle window) override;
+  void SetChecked(WindowHandle window, bool checked) override;
+  WindowHandle Focused() override;
+  void SetFocus(WindowHandle window) override;
+  void SetDefaultLook(WindowHandle window, bool isDefault) override;
+  bool RunOpenDialog(OpenDialogParams& params) override;
+  // Decodes the pictures that the file dialog's preview cannot read itself (JPEGs).
+  void SetPictureDecoder(PictureDecoder decoder) { pictureDecoder_ = std::move(decoder); }
+  int Dpi() const { return dpi_; }
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
   void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -30,7 +43,13 @@ class Win32Ui : public IUiBackend {
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
 
  private:
-  void* FontFor(const WindowParams& params);
+  void* FontFor(const std::string& name, int height);
+  int Scale(int value) const;
+  void* GlyphList(const Glyph& glyph);
+
+  int dpi_ = 96;
+  PictureDecoder pictureDecoder_;
+  std::vector<void*> glyphLists_;  // HIMAGELIST, one per button with a glyph
 
   WindowHandle timerWindow_ = nullptr;
   uintptr_t nextTimer_ = 1;

@@ -4,10 +4,19 @@
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
+//   probe window OUT CAPTION VISIBLE TIMEOUT_MS   waits until the top-level window with that
+//       caption is visible (1) or hidden or gone (0); writes "rect L T R B" and, while
+//       visible, "focus CLASS LEFT TOP TEXT" for its focused control (client coordinates)
+//   probe settext CAPTION X Y TEXT   sets the text of the window's control at (X, Y)
+//   probe click CAPTION X Y   clicks the window's button at (X, Y) without waiting for it
+//   probe text OUT CAPTION X Y   writes the text of the window's control at (X, Y)
+//   probe post CAPTION MESSAGE   posts a message to the window with that caption
+//   probe move CAPTION X Y   moves the window
+//   probe filedialog OUT TIMEOUT_MS cancel|leave|NAME   waits for the open-file dialog,
+//       writes "filter", "name", "readonly" (shown 1/0), "sizeable" and "preview" lines, then
+//       cancels, leaves it open, or confirms the file NAME
 //   probe trayicon OUT COUNT TIMEOUT_MS   waits until the tray shows COUNT icons; writes
 //       the screen centre "X Y" of the first one, or "none" when COUNT is 0
-//   probe window OUT CAPTION TIMEOUT_MS   waits for a visible top-level window with that
-//       caption; writes "X Y W H" of its window rectangle
 //   probe broadcast OUT MESSAGE WPARAM   sends a message to every top-level window; MESSAGE
 //       is a number or the name of a registered message
 //   probe desktop   makes a window, which starts Wine's desktop and its display driver,
@@ -74,6 +83,117 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
   return 1;
 }
 
+HWND FindVisible(const char* caption) {
+  HWND window = FindWindowA(nullptr, caption);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// WM_GETTEXT: GetWindowTextA does not ask another process's window for its text.
+std::string TextOf(HWND window) {
+  char text[1024] = "";
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+int Window(const char* out, const char* caption, bool visible, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    HWND window = FindWindowA(nullptr, caption);
+    if (visible == (window && IsWindowVisible(window))) {
+      std::string result;
+      if (window) {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        result = "rect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                 std::to_string(rect.right) + " " + std::to_string(rect.bottom) + "\n";
+      }
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      if (visible && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+          info.hwndFocus) {
+        RECT rect;
+        GetWindowRect(info.hwndFocus, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        result += "focus " + ClassOf(info.hwndFocus) + " " + std::to_string(rect.left) + " " +
+                  std::to_string(rect.top) + " " + TextOf(info.hwndFocus) + "\n";
+      }
+      WriteFile(out, result);
+      return 0;
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, "timeout");
+  return 1;
+}
+
+// The control at a point of the window's client area, or null.
+HWND ControlAt(const char* caption, int x, int y) {
+  HWND window = FindWindowA(nullptr, caption);
+  if (!window) return nullptr;
+  HWND control = ChildWindowFromPoint(window, POINT{x, y});
+  return control == window ? nullptr : control;
+}
+
+int SetText(const char* caption, int x, int y, const char* text) {
+  HWND control = ControlAt(caption, x, y);
+  if (!control) return 1;
+  SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  return 0;
+}
+
+// The open-file dialog of another process: a "#32770" window with a file type box.
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM found) {
+  if (ClassOf(window) == "#32770" && IsWindowVisible(window) && GetDlgItem(window, 0x470)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int FileDialog(const char* out, DWORD timeout, const std::string& action) {
+  HWND dialog = nullptr;
+  for (DWORD waited = 0; !dialog; waited += 100) {
+    EnumWindows(FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog) break;
+    if (waited >= timeout) {
+      WriteFile(out, "no dialog");
+      return 1;
+    }
+    Sleep(100);
+  }
+  Sleep(500);                               // the preview follows the first selection
+  HWND filter = GetDlgItem(dialog, 0x470);  // cmb1
+  // Asked in UTF-16: Wine passes a list box text to another process unconverted.
+  wchar_t wide[512] = L"";
+  SendMessageW(filter, CB_GETLBTEXT, SendMessageW(filter, CB_GETCURSEL, 0, 0),
+               reinterpret_cast<LPARAM>(wide));
+  char text[1024] = "";
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+  HWND name = GetDlgItem(dialog, 0x47C);        // cmb13
+  if (!name) name = GetDlgItem(dialog, 0x480);  // edt1
+  HWND readOnly = GetDlgItem(dialog, 0x410);    // chx1
+  HWND page = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  HWND preview = page ? GetDlgItem(page, 0x3000) : nullptr;
+  std::string result = std::string("filter ") + text + "\nname " + TextOf(name) + "\nreadonly " +
+                       (readOnly && IsWindowVisible(readOnly) ? "1" : "0") + "\nsizeable " +
+                       ((GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME) ? "1" : "0") +
+                       "\npreview " + (preview ? "[" + TextOf(preview) + "]" : "none") + "\n";
+  WriteFile(out, result);
+  if (action == "cancel") {
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  } else if (action != "leave") {
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(action.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }
+  return 0;
+}
+
 // Wine's tray without a desktop of its own: one small top-level window, a child per icon.
 int TrayIcon(const char* out, int count, DWORD timeout) {
   for (DWORD waited = 0;; waited += 100) {
@@ -98,24 +218,6 @@ int TrayIcon(const char* out, int count, DWORD timeout) {
     Sleep(100);
   }
   WriteFile(out, "timeout");
-  return 1;
-}
-
-int Window(const char* out, const char* caption, DWORD timeout) {
-  for (DWORD waited = 0;; waited += 100) {
-    HWND window = FindWindowA(nullptr, caption);
-    if (window && IsWindowVisible(window)) {
-      RECT rect{};
-      GetWindowRect(window, &rect);
-      WriteFile(out, std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
-                         std::to_string(rect.right - rect.left) + " " +
-                         std::to_string(rect.bottom - rect.top));
-      return 0;
-    }
-    if (waited >= timeout) break;
-    Sleep(100);
-  }
-  WriteFile(out, "no window");
   return 1;
 }
 
@@ -151,15 +253,38 @@ int main(int argc, char** argv) {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+  if (command == "window" && argc == 6)
+    return Window(argv[2], argv[3], argv[4][0] == '1', std::strtoul(argv[5], nullptr, 10));
+  if (command == "settext" && argc == 6)
+    return SetText(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+  if (command == "click" && argc == 5) {
+    HWND control = ControlAt(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    return control && PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
+  }
+  if (command == "text" && argc == 6) {
+    HWND control = ControlAt(argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+    return control && WriteFile(argv[2], TextOf(control)) ? 0 : 1;
+  }
+  if (command == "post" && argc == 4) {
+    HWND window = FindWindowA(nullptr, argv[2]);
+    return window && PostMessageA(window, std::strtoul(argv[3], nullptr, 10), 0, 0) ? 0 : 1;
+  }
+  if (command == "move" && argc == 5) {
+    HWND window = FindVisible(argv[2]);
+    return window && SetWindowPos(window, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER)
+               ? 0
+               : 1;
+  }
+  if (command == "filedialog" && argc == 5)
+    return FileDialog(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "trayicon" && argc == 5)
     return TrayIcon(argv[2], std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10));
-  if (command == "window" && argc == 5)
-    return Window(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
   if (command == "broadcast" && argc == 5) return Broadcast(argv[2], argv[3], argv[4]);
   if (command == "desktop" && argc == 2) return Desktop();
-  std::fprintf(stderr,
-               "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | errorbox OUT CAPTION TIMEOUT_MS |\n"
-               "  trayicon OUT COUNT TIMEOUT_MS | window OUT CAPTION TIMEOUT_MS |\n"
-               "  broadcast OUT MESSAGE WPARAM | desktop\n");
+  std::fprintf(
+      stderr,
+      "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|broadcast|desktop "
+      "... (see probe.cpp)\n");
   return 2;
 }

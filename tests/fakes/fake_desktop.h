@@ -68,8 +68,9 @@ class FakeDesktop : public IDesktop {
   CallLog& log_;
 };
 
-// Logs "ShellOpen desktop|other \"file\" \"parameters\"", owner named by whether it
-// is FakeDesktop's window.
+// Logs "ShellOpen desktop|other \"file\" \"parameters\"" for a launch (no working folder)
+// and "ShellOpenDocument desktop|other \"file\"" for a document (no parameters, the empty
+// text as working folder), the owner named by whether it is FakeDesktop's window.
 class FakeShell : public IShell {
  public:
   explicit FakeShell(CallLog& log) : log_(log) {}
@@ -78,6 +79,10 @@ class FakeShell : public IShell {
     log_.push_back(std::string("ShellOpen ") +
                    (owner == FakeDesktop::Window() ? "desktop " : "other ") + Quoted(file) + " " +
                    Quoted(parameters));
+  }
+  void OpenDocument(WindowHandle owner, const std::string& file) override {
+    log_.push_back(std::string("ShellOpenDocument ") +
+                   (owner == FakeDesktop::Window() ? "desktop " : "other ") + Quoted(file));
   }
 
  private:

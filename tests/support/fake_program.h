@@ -3,6 +3,7 @@
 
 #include "app/main_form.h"
 #include "app/program_state.h"
+#include "app/setting.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "core/wallpaper.h"
@@ -29,6 +30,7 @@ struct FakeProgram {
   ProgramState state{settings};
 
   MainFormServices Services() { return {state, clock, wallpaper, process}; }
+  SettingServices DialogServices() { return {settings, desktop, shell}; }
 };
 
 }  // namespace tapesto

@@ -74,7 +74,7 @@ TEST_F(VersionRecord, NamesAJapaneseApplicationForWin32) {
   EXPECT_EQ(static_cast<const WORD*>(value)[1], 932);
 }
 
-TEST(Resources, CarryTheIconAndTheCommonControlsManifest) {
+TEST(Resources, CarryTheIconAndAManifestForTheCommonControlsAndDpiAwareness) {
   HMODULE program = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   HRSRC group = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
@@ -98,6 +98,10 @@ TEST(Resources, CarryTheIconAndTheCommonControlsManifest) {
                                          : "processorArchitecture=\"X86\""),
             std::string::npos);
   EXPECT_NE(text.find("publicKeyToken=\"6595b64144ccf1df\" language=\"*\""), std::string::npos);
+  // Sharp on high-DPI screens: the program scales its windows itself.
+  EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                      "true</dpiAware>"),
+            std::string::npos);
   FreeLibrary(program);
 }
 

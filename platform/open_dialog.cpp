@@ -1,0 +1,35 @@
+#include "platform/open_dialog.h"
+
+#include "base/errors.h"
+#include "platform/application.h"
+
+namespace tapesto {
+
+OpenDialogParams OpenDialog::Params() const {
+  OpenDialogParams params;
+  params.FileName = FileName;
+  params.Filter = Filter;
+  params.FilterIndex = FilterIndex;
+  params.HideReadOnly = HideReadOnly;
+  params.FileMustExist = FileMustExist;
+  params.EnableSizing = EnableSizing;
+  return params;
+}
+
+bool OpenDialog::Execute() {
+  Application* application = Application::Current();
+  if (!application) throw EInvalidOperation("no application");
+  OpenDialogParams params = Params();
+  if (!application->Ui().RunOpenDialog(params)) return false;
+  FileName = params.FileName;
+  FilterIndex = params.FilterIndex;
+  return true;
+}
+
+OpenDialogParams OpenPictureDialog::Params() const {
+  OpenDialogParams params = OpenDialog::Params();
+  params.PicturePreview = true;
+  return params;
+}
+
+}  // namespace tapesto

@@ -1,0 +1,305 @@
+#include "platform/win32/open_dialog_win32.h"
+
+#include <windows.h>
+// commdlg.h and dlgs.h need windows.h first.
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tapesto {
+
+namespace {
+
+constexpr WORD kPreviewId = 0x3000;
+constexpr DWORD kFileBufferSize = 32768;
+
+// What the preview shows: the selected picture, or nothing.
+struct Preview {
+  const PictureDecoder* Decoder = nullptr;
+  HBITMAP Bitmap = nullptr;
+  int Width = 0;
+  int Height = 0;
+
+  ~Preview() { Clear(); }
+  void Clear() {
+    if (Bitmap) DeleteObject(Bitmap);
+    Bitmap = nullptr;
+    Width = Height = 0;
+  }
+};
+
+HBITMAP BitmapOf(const PreviewPicture& picture) {
+  const int width = picture.Width, height = picture.Height;
+  if (width <= 0 || height <= 0 ||
+      picture.Bgr.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3)
+    return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  const size_t row = static_cast<size_t>(width) * 3;
+  const size_t stride = (row + 3) & ~size_t{3};
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<unsigned char*>(bits) + y * stride, picture.Bgr.data() + y * row, row);
+  return bitmap;
+}
+
+// Reads the picture; an unreadable or broken file leaves the preview empty.
+void Load(Preview& preview, const std::string& path) {
+  preview.Clear();
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return;
+  PreviewPicture picture;
+  bool decoded = false;
+  if (preview.Decoder && *preview.Decoder) {
+    try {
+      decoded = (*preview.Decoder)(path, picture);
+    } catch (...) {
+      decoded = false;
+    }
+  }
+  if (decoded) {
+    preview.Bitmap = BitmapOf(picture);
+  } else {
+    preview.Bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  }
+  BITMAP info{};
+  if (preview.Bitmap && GetObjectA(preview.Bitmap, sizeof info, &info) && info.bmWidth > 0 &&
+      info.bmHeight != 0) {
+    preview.Width = info.bmWidth;
+    preview.Height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+  } else {
+    preview.Clear();
+  }
+}
+
+std::string SizeText(const Preview& preview) {
+  if (!preview.Bitmap) return {};
+  return std::to_string(preview.Width) + " × " + std::to_string(preview.Height);
+}
+
+// The picture scaled down to fit above its size line, never enlarged, centred.
+void Paint(const Preview& preview, const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT area = item.rcItem;
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  InflateRect(&area, -2, -2);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(GetParent(item.hwndItem), WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  RECT textRect = area;
+  textRect.top = area.bottom - metrics.tmHeight;
+  RECT pictureRect = area;
+  pictureRect.bottom = textRect.top - 2;
+
+  if (preview.Bitmap && pictureRect.right > pictureRect.left &&
+      pictureRect.bottom > pictureRect.top) {
+    const int boxWidth = pictureRect.right - pictureRect.left;
+    const int boxHeight = pictureRect.bottom - pictureRect.top;
+    int width = preview.Width, height = preview.Height;
+    if (width > boxWidth || height > boxHeight) {
+      if (static_cast<long long>(width) * boxHeight > static_cast<long long>(height) * boxWidth) {
+        height = std::max(1, MulDiv(height, boxWidth, width));
+        width = boxWidth;
+      } else {
+        width = std::max(1, MulDiv(width, boxHeight, height));
+        height = boxHeight;
+      }
+    }
+    const int left = pictureRect.left + (boxWidth - width) / 2;
+    const int top = pictureRect.top + (boxHeight - height) / 2;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, preview.Bitmap);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, left, top, width, height, memory, 0, 0, preview.Width, preview.Height, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  const std::string text = SizeText(preview);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+            DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  if (oldFont) SelectObject(dc, oldFont);
+}
+
+// The pane fills the room right of the standard controls.
+void Layout(HWND page) {
+  HWND pane = GetDlgItem(page, kPreviewId);
+  HWND standard = GetDlgItem(page, stc32);
+  if (!pane) return;
+  RECT client, placeholder{};
+  GetClientRect(page, &client);
+  if (standard) {
+    GetWindowRect(standard, &placeholder);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&placeholder), 2);
+  }
+  RECT margin{0, 0, 4, 4};
+  MapDialogRect(page, &margin);
+  const int left = placeholder.right + margin.right;
+  const int width = std::max<int>(client.right - left - margin.right, 1);
+  const int top = margin.bottom;
+  const int height = std::max<int>(client.bottom - top - 2 * margin.bottom, 1);
+  SetWindowPos(pane, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+void Update(HWND page, Preview& preview) {
+  char path[MAX_PATH * 4] = "";
+  const LRESULT length =
+      SendMessageA(GetParent(page), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+  if (length > 0 && length <= static_cast<LRESULT>(sizeof path))
+    Load(preview, path);
+  else
+    preview.Clear();
+  HWND pane = GetDlgItem(page, kPreviewId);
+  SetWindowTextA(pane, SizeText(preview).c_str());
+  InvalidateRect(pane, nullptr, TRUE);
+}
+
+// Runs inside the system's dialog: nothing may escape it.
+UINT_PTR CALLBACK PreviewHook(HWND page, UINT msg, WPARAM wParam, LPARAM lParam) {
+  try {
+    auto* preview = reinterpret_cast<Preview*>(GetWindowLongPtrA(page, DWLP_USER));
+    switch (msg) {
+      case WM_INITDIALOG:
+        SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
+        return TRUE;
+      case WM_NOTIFY: {
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        if (!preview) break;
+        if (notice->code == CDN_INITDONE) {
+          Layout(page);
+          Update(page, *preview);
+        } else if (notice->code == CDN_SELCHANGE || notice->code == CDN_FOLDERCHANGE) {
+          Update(page, *preview);
+        }
+        break;
+      }
+      case WM_SIZE:
+        Layout(page);
+        break;
+      case WM_DRAWITEM:
+        if (preview && wParam == kPreviewId) {
+          Paint(*preview, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+          return TRUE;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // An empty or stale preview is all that can go wrong here.
+  }
+  return 0;
+}
+
+// A child page for the dialog: the standard controls' place (stc32) and the preview pane
+// right of it, in dialog units.
+class PageTemplate {
+ public:
+  PageTemplate() {
+    Put32(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL);
+    Put32(0);
+    Put16(2);  // items
+    PutRect(0, 0, 120, 8);
+    Put16(0);  // no menu
+    Put16(0);  // the default class
+    Put16(0);  // no title
+    Item(stc32, WS_CHILD, 0, 0, 8, 8);
+    Item(kPreviewId, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 12, 4, 104, 100);
+  }
+  // The template in fixed global memory, whose handle is its address.
+  HGLOBAL Handle() {
+    if (!memory_) {
+      memory_ = GlobalAlloc(GMEM_FIXED, words_.size() * sizeof(WORD));
+      if (memory_) std::memcpy(memory_, words_.data(), words_.size() * sizeof(WORD));
+    }
+    return memory_;
+  }
+  ~PageTemplate() {
+    if (memory_) GlobalFree(memory_);
+  }
+
+ private:
+  void Put16(WORD value) { words_.push_back(value); }
+  void Put32(DWORD value) {
+    Put16(LOWORD(value));
+    Put16(HIWORD(value));
+  }
+  void PutRect(short x, short y, short cx, short cy) {
+    for (short value : {x, y, cx, cy}) Put16(static_cast<WORD>(value));
+  }
+  void Item(WORD id, DWORD style, short x, short y, short cx, short cy) {
+    if (words_.size() % 2) Put16(0);  // items start on a DWORD
+    Put32(style);
+    Put32(0);
+    PutRect(x, y, cx, cy);
+    Put16(id);
+    Put16(0xFFFF);
+    Put16(0x0082);  // STATIC
+    Put16(0);       // no text
+    Put16(0);       // no creation data
+  }
+
+  std::vector<WORD> words_;
+  HGLOBAL memory_ = nullptr;
+};
+
+}  // namespace
+
+bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) {
+  const std::string filter = SystemFilterList(params.Filter);
+  std::vector<char> file(kFileBufferSize, '\0');
+  Preview preview;
+  preview.Decoder = &decoder;
+  PageTemplate page;
+
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFilter = params.Filter.empty() ? nullptr : filter.data();
+  dialog.nFilterIndex = static_cast<DWORD>(std::max(params.FilterIndex, 0));
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = kFileBufferSize;
+  dialog.Flags = OFN_EXPLORER;
+  if (params.HideReadOnly) dialog.Flags |= OFN_HIDEREADONLY;
+  if (params.FileMustExist) dialog.Flags |= OFN_FILEMUSTEXIST;
+  if (params.EnableSizing) dialog.Flags |= OFN_ENABLESIZING;
+  if (params.PicturePreview && page.Handle()) {
+    dialog.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
+    dialog.hInstance = static_cast<HINSTANCE>(page.Handle());
+    dialog.lpfnHook = PreviewHook;
+    dialog.lCustData = reinterpret_cast<LPARAM>(&preview);
+  }
+
+  params.FileName.copy(file.data(), kFileBufferSize - 1);
+  BOOL confirmed = GetOpenFileNameA(&dialog);
+  if (!confirmed && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
+    // A text that names no valid file would keep the dialog from opening at all.
+    std::fill(file.begin(), file.end(), '\0');
+    confirmed = GetOpenFileNameA(&dialog);
+  }
+  if (!confirmed) return false;
+  params.FileName = file.data();
+  params.FilterIndex = static_cast<int>(dialog.nFilterIndex);
+  return true;
+}
+
+}  // namespace tapesto

@@ -1,0 +1,57 @@
+// The settings dialog on its own, with the program's real adapters, for the end-to-end tests
+// until the tray shows it: shown at start, shown again when its hidden main window
+// (caption "dialog host") receives WM_USER + 1, ended by WM_CLOSE to that window.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/setting.h"
+#include "platform/application.h"
+#include "platform/system.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/ui_win32.h"
+
+using namespace tapesto;
+
+namespace {
+
+class Host : public Form {
+ public:
+  Host(Component* owner, TsgForm*& dialog) : Form(owner), dialog_(dialog) {
+    SetCaption("dialog host");
+  }
+  bool HandleMessage(Message& message) override {
+    if (message.Msg != kWmUser + 1) return Form::HandleMessage(message);
+    if (dialog_) dialog_->Show();
+    return true;
+  }
+
+ private:
+  TsgForm*& dialog_;
+};
+
+}  // namespace
+
+int main() {
+  SystemProcess process;
+  SystemProfileFile profile;
+  SystemFiles files;
+  Win32Desktop desktop;
+  Win32Shell shell;
+  SettingsStore settings(profile, process);
+  settings.LoadSettings();
+
+  Win32Ui ui;
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, picture);
+  });
+  auto application = std::make_unique<Application>(ui);
+  application->SetTitle("tapesto");
+  TsgForm* dialog = nullptr;
+  application->CreateForm<Host>(dialog)->HandleNeeded();
+  dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell});
+  dialog->Show();
+  application->ShowMainForm = false;
+  application->Run();
+  return 0;
+}

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The settings dialog under Wine on a virtual desktop, driven as a user drives it: Tab,
+# Shift+Tab, Enter and Esc pressed with xdotool, the file dialog on each filter with its
+# preview, a real tapesto.ini written through the profile functions, and screenshots.
+# Usage: settings_dialog.sh TAPESTO_EXE PROBE_EXE DIALOG_HOST_EXE
+source "$(dirname "$0")/lib.sh"
+host_exe=$3
+caption='タペスト<設定>'
+shots=$e2e_root/build/screenshots
+mkdir -p "$shots"
+
+setup_all 12:00
+# Windows' own font; Wine finds its like among the IPA fonts.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
+# Every program of the prefix, the probe included, on one virtual desktop that draws frames.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true  # the desktop comes with the next start
+cp "$host_exe" "$prog/tapesto_dialog_host.exe"
+(cd "$prog" && convert -size 320x200 gradient:'#ff8000-#0040ff' -fill white \
+  -draw 'circle 160,100 160,60' scene.jpg)
+# Slot 1 tiles with "2" and stretches with "2"; its start time is the user's own.
+sed -i '0,/Tile=0/s//Tile=2/; 0,/Stretch=0/s//Stretch=2/' "$prog/tapesto.ini"
+sed -i '0,/\[Bmp2\]/s//STime=300\r\n[Bmp2]/' "$prog/tapesto.ini"
+cp "$prog/tapesto.ini" "$work/before.ini"
+
+probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
+win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+out=$(win_path "$work/out")
+result() { iconv -f CP932 -t UTF-8 "$work/out" || { xxd "$work/out" | head -5 >&2; return 1; }; }
+# Waits until the dialog is shown (1) or hidden (0); its state is then in $state.
+wait_dialog() {
+  probe window "$out" "$caption" "$1" 20000 || fail "the dialog did not become $([ "$1" = 1 ] && echo visible || echo hidden)"
+  state=$(result)
+}
+focused() { wait_dialog 1; sed -n 's/^focus //p' <<<"$state"; }
+press() {
+  local key
+  for key in "$@"; do xdotool key --clearmodifiers "$key"; done
+}
+# Presses a key that moves the focus and waits for the focus to move; a key that Wine
+# dropped while the window was being activated is pressed again. Sets $now.
+step() {
+  local before try i
+  before=$(focused)
+  for try in 1 2; do
+    press "$1"
+    for i in $(seq 15); do
+      now=$(focused)
+      [ "$now" != "$before" ] && return 0
+      sleep 0.2
+    done
+  done
+  fail "$1 did not move the focus from '$before'"
+}
+steps() {
+  local key
+  for key in "$@"; do step "$key"; done
+}
+expect_focus() {
+  local got
+  got=$(focused)
+  [[ "$got" == "$1"* ]] || fail "focus on '$got', expected '$1'"
+}
+unchanged_ini() { cmp -s "$work/before.ini" "$prog/tapesto.ini" || fail "tapesto.ini was written"; }
+
+(cd "$prog" && wine tapesto_dialog_host.exe >"$work/host.out" 2>&1) &
+started_pids+=($!)
+wait_dialog 1
+read -r _ left top right bottom <<<"$(head -n1 <<<"$state")"
+# Centred on the 1024 x 768 desktop at the first show.
+[ "$left" = $(((1024 - (right - left)) / 2)) ] && [ "$top" = $(((768 - (bottom - top)) / 2)) ] ||
+  fail "not centred: $left $top $right $bottom"
+expect_focus "Edit 40 16 $(win_path "$prog")\\slot1.bmp"
+echo "ok: shown centred, the morning path in the first box"
+
+# The keys reach the desktop's X window; Wine hands them to the focused control.
+desktop_window=$(xdotool search --name 'Wine desktop' 2>/dev/null | head -n1 || true)
+[ -n "$desktop_window" ] || fail "no Wine desktop window among: $(xdotool search --name . getwindowname %@ 2>&1 | tr '\n' '|')"
+xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus "$desktop_window"
+sleep 1
+import -window root "$shots/settings_dialog.png"
+
+# The whole tab order, by each control's kind and place, and back to the start.
+walked=()
+for _ in $(seq 23); do
+  step Tab
+  walked+=("$(cut -d' ' -f1-3 <<<"$now")")
+done
+expected_walk="Button 303 15|Edit 40 48|Button 303 47|Edit 40 112|Button 303 111|Button 369 16|\
+Button 369 48|Button 369 112|Edit 25 168|Button 288 167|Edit 354 168|Button 233 211|\
+Button 313 211|Button 16 211|Button 424 16|Button 424 48|Button 424 112|Edit 40 80|\
+Button 303 79|Button 369 80|Button 424 80|Button 393 211|Edit 40 16"
+[ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
+steps shift+Tab shift+Tab
+expect_focus "Button 424 80 ｻｲｽﾞ"
+steps Tab Tab
+expect_focus "Edit 40 16"
+echo "ok: Tab and Shift+Tab follow the tab order"
+
+# Esc cancels; moved before, the dialog comes back where it was hidden.
+probe move "$caption" 30 40
+probe settext "$caption" 50 52 'typed but cancelled'
+press Escape
+wait_dialog 0
+unchanged_ini
+probe post "dialog host" 1025
+wait_dialog 1
+read -r _ left top _ <<<"$(head -n1 <<<"$state")"
+[ "$left $top" = "30 40" ] || fail "shown again at $left $top, not where it was hidden"
+probe text "$out" "$caption" 50 52
+[ "$(result)" = "$(win_path "$prog")\\slot2.jpg" ] || fail "the cancelled text came back: $(result)"
+echo "ok: Esc discards, the next show refills and opens where the dialog was hidden"
+
+# Enter on a focused button presses that button: ｷｬﾝｾﾙ (tab order 13).
+expect_focus "Edit 40 16"
+steps Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+expect_focus "Button 313 211 ｷｬﾝｾﾙ"
+press Return
+wait_dialog 0
+unchanged_ini
+echo "ok: Enter on ｷｬﾝｾﾙ cancels"
+
+# Enter in an edit box presses OK: the profile functions write tapesto.ini.
+probe post "dialog host" 1025
+expect_focus "Button 313 211"  # the focus comes back where it was
+steps shift+Tab shift+Tab
+expect_focus "Edit 354 168"
+probe settext "$caption" 50 84 'C:\夕焼け\空.bmp'
+probe settext "$caption" 360 172 '-start'
+press Return
+wait_dialog 0
+iconv -f CP932 -t UTF-8 "$prog/tapesto.ini" | tr -d '\r' >"$work/saved.ini"
+dir_win=$(win_path "$prog")
+cat >"$work/expected.ini" <<EXPECTED
+[Bmp1]
+file=$dir_win\\slot1.bmp
+Tile=0
+Stretch=1
+STime=300
+[Bmp2]
+file=$dir_win\\slot2.jpg
+Tile=0
+Stretch=0
+[Bmp3]
+file=C:\\夕焼け\\空.bmp
+Tile=0
+Stretch=0
+[Bmp4]
+file=$dir_win\\slot4.bmp
+Tile=0
+Stretch=0
+[Exec]
+File=
+Option=-start
+EXPECTED
+diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
+echo "ok: Enter in an edit box saves Tile 2 as 0, Stretch 2 as 1, keeps STime, and hides"
+
+# 参照... on the morning row: the images filter, opened on the row's file, a bitmap preview.
+probe post "dialog host" 1025
+wait_dialog 1
+probe click "$caption" 320 25
+probe filedialog "$out" 20000 leave || fail "no file dialog"
+state=$(result)
+grep -qx 'filter 対応ﾌｫｰﾏｯﾄ (\*.bmp;\*.jpg;\*.jpeg)' <<<"$state" || fail "filter: $state"
+grep -qx "name slot1.bmp" <<<"$state" || fail "file name: $state"
+grep -qx 'readonly 0' <<<"$state" || fail "read-only box shown: $state"
+grep -qx 'sizeable 1' <<<"$state" || fail "not resizable: $state"
+grep -qx 'preview \[32 × 24\]' <<<"$state" || fail "bitmap preview: $state"
+probe filedialog "$out" 5000 "$dir_win\\scene.jpg"
+wait_dialog 1
+probe text "$out" "$caption" 50 20
+[ "$(result)" = "$dir_win\\scene.jpg" ] || fail "the confirmed file is not in the box: $(result)"
+echo "ok: 参照... opens on the images filter and the row's file, previews it; the row takes the file"
+
+# Opened on a JPEG: our decoder previews it. A broken one previews nothing and says nothing.
+probe click "$caption" 320 25
+probe filedialog "$out" 20000 leave || fail "no file dialog"
+grep -qx 'preview \[320 × 200\]' <<<"$(result)" || fail "JPEG preview: $(result | tr '\n' '|')"
+import -window root "$shots/settings_file_dialog.png"
+probe filedialog "$out" 5000 cancel
+wait_dialog 1
+printf 'not a jpeg' >"$prog/broken.jpg"
+probe settext "$caption" 50 116 "$dir_win\\broken.jpg"
+probe click "$caption" 320 121
+probe filedialog "$out" 20000 cancel || fail "no file dialog"
+grep -qx 'preview \[\]' <<<"$(result)" || fail "broken JPEG preview: $(result | tr '\n' '|')"
+wait_dialog 1
+probe errorbox "$out" tapesto 1000 && fail "an error box for a broken preview"
+probe text "$out" "$caption" 50 20
+[ "$(result)" = "$dir_win\\scene.jpg" ] || fail "cancelling changed the row: $(result)"
+echo "ok: a JPEG is previewed at 320 × 200, a broken one shows an empty preview"
+
+# The companion row: the programs filter; cancelling leaves the box.
+probe click "$caption" 305 178
+probe filedialog "$out" 20000 cancel || fail "no file dialog"
+grep -qx 'filter 実行ﾌｧｲﾙ (\*.exe)' <<<"$(result)" || fail "filter: $(result)"
+sleep 1
+probe text "$out" "$caption" 30 172
+[ -z "$(result)" ] || fail "the companion box changed: $(result)"
+echo "ok: the companion row's 参照... opens on the programs filter"
+echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png"

@@ -1,0 +1,336 @@
+// The settings dialog run headless: filling, saving, cancelling, browsing, the two documents
+// and the keyboard of a modeless dialog.
+#include "app/setting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/headless_ui.h"
+#include "tests/support/fake_program.h"
+#include "tests/support/jpeg_fixture.h"
+#include "tests/support/sample_jpeg.h"
+
+namespace tapesto {
+namespace {
+
+constexpr char kIni[] = "C:\\tapesto\\tapesto.ini";
+
+// Slot 1 tiles with "2" and stretches with "2": shown clear and ticked.
+constexpr char kSettingsText[] =
+    "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
+    "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+    "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+    "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=-1\r\nStretch=-1\r\nSTime=1200\r\n"
+    "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n";
+
+class Dialog : public ::testing::Test, public FakeProgram {
+ protected:
+  Dialog() : application(ui) {
+    application.SetTitle("tapesto");
+    profile.files[kIni] = kSettingsText;
+    settings.LoadSettings();
+    // The main form comes first, as in the program: closing it would end the program.
+    application.CreateForm<Form>();
+    sg = application.CreateForm<TsgForm>(DialogServices());
+  }
+
+  WindowHandle H(WinControl* control) { return control->Handle(); }
+  std::vector<Edit*> Edits() {
+    return {sg->E1asa, sg->E2hiru, sg->E3yuu, sg->E4yoru, sg->E6exe, sg->E7exeopt};
+  }
+  std::vector<CheckBox*> Boxes() {
+    return {sg->CB1asa,  sg->CB2hiru,  sg->CB3yuu,  sg->CB4yoru,
+            sg->CB1asa2, sg->CB2hiru2, sg->CB3yuu2, sg->CB4yoru2};
+  }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (Edit* edit : Edits()) texts.push_back(edit->Text());
+    return texts;
+  }
+  std::vector<bool> Ticks() {
+    std::vector<bool> ticks;
+    for (CheckBox* box : Boxes()) ticks.push_back(box->Checked());
+    return ticks;
+  }
+  // What the user would type into every box and tick.
+  void TypeEverything() {
+    for (Edit* edit : Edits()) ui.Type(H(edit), "typed " + edit->Name);
+    for (CheckBox* box : Boxes()) ui.ClickCheckBox(H(box));
+  }
+
+  const std::vector<std::string> shownTexts = {
+      "C:\\img\\dawn.jpg",  "C:\\img\\sky.bmp",     "",
+      "C:\\img\\stars.jpg", "C:\\tools\\clock.exe", "-start"};
+  // Tile 1 only for slot 2; Stretch non-zero for slots 1 and 4.
+  const std::vector<bool> shownTicks = {false, true, false, false, true, false, false, true};
+
+  HeadlessUi ui;
+  Application application;
+  TsgForm* sg;
+};
+
+TEST_F(Dialog, ShowFillsFromTheSettingsInMemoryOnlyWhenItWasHidden) {
+  profile.files[kIni] = "";  // the file changed by hand: not read until the next load
+  sg->Show();
+  EXPECT_TRUE(sg->Visible());
+  EXPECT_EQ(Texts(), shownTexts);
+  EXPECT_EQ(Ticks(), shownTicks);
+  EXPECT_TRUE(profile.writes.empty());
+
+  // Shown again while visible: brought to the front, the typed values stay.
+  TypeEverything();
+  const auto typedTexts = Texts();
+  const auto typedTicks = Ticks();
+  const int fronts = ui.Find(H(sg))->FrontCount;
+  sg->Show();
+  EXPECT_EQ(ui.Find(H(sg))->FrontCount, fronts + 1);
+  EXPECT_EQ(Texts(), typedTexts);
+  EXPECT_EQ(Ticks(), typedTicks);
+}
+
+TEST_F(Dialog, CancelAndTheCloseBoxHideAndDiscardWhatWasTyped) {
+  sg->Show();
+  TypeEverything();
+  ui.ClickButton(H(sg->BitBtn7));
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_FALSE(ui.Find(H(sg))->Visible);
+  sg->Show();
+  EXPECT_EQ(Texts(), shownTexts);
+  EXPECT_EQ(Ticks(), shownTicks);
+
+  TypeEverything();
+  ui.Post(H(sg), kWmClose, 0, 0);
+  ui.ProcessMessages();
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_FALSE(ui.QuitPending());
+  sg->Show();
+  EXPECT_EQ(Texts(), shownTexts);
+  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Dialog, OkSavesWhatTheBoxesShowReloadsAndHides) {
+  sg->Show();
+  ui.Type(H(sg->E3yuu), "C:\\img\\dusk.bmp");
+  ui.ClickButton(H(sg->BitBtn8));
+
+  EXPECT_FALSE(sg->Visible());
+  using W = FakeProfile::Write;
+  EXPECT_EQ(profile.writes, (std::vector<W>{
+                                {kIni, "Bmp1", "file", "C:\\img\\dawn.jpg"},
+                                {kIni, "Bmp1", "Tile", "0"},     // was 2: shown clear
+                                {kIni, "Bmp1", "Stretch", "1"},  // was 2: shown ticked
+                                {kIni, "Bmp2", "file", "C:\\img\\sky.bmp"},
+                                {kIni, "Bmp2", "Tile", "1"},
+                                {kIni, "Bmp2", "Stretch", "0"},
+                                {kIni, "Bmp3", "file", "C:\\img\\dusk.bmp"},
+                                {kIni, "Bmp3", "Tile", "0"},
+                                {kIni, "Bmp3", "Stretch", "0"},
+                                {kIni, "Bmp4", "file", "C:\\img\\stars.jpg"},
+                                {kIni, "Bmp4", "Tile", "0"},     // was -1
+                                {kIni, "Bmp4", "Stretch", "1"},  // was -1
+                                {kIni, "Exec", "File", "C:\\tools\\clock.exe"},
+                                {kIni, "Exec", "Option", "-start"},
+                            }));
+  const Settings& now = settings.settings();
+  EXPECT_EQ(now.Slots[2].ImagePath, "C:\\img\\dusk.bmp");
+  EXPECT_EQ(now.Slots[0].Tile, 0);
+  EXPECT_EQ(now.Slots[0].StartMinutes, 300);  // the file's start times are read in
+  // Saving selects no slot and applies nothing.
+  for (const std::string& call : log) EXPECT_EQ(call.rfind("SetWallpaper", 0), std::string::npos);
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Dialog, OkWithEveryBoxEmptyWritesEmptyTextsAndLeavesTheStartTimes) {
+  sg->Show();
+  for (Edit* edit : Edits()) ui.Type(H(edit), "");
+  for (CheckBox* box : Boxes())
+    if (box->Checked()) ui.ClickCheckBox(H(box));
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_EQ(profile.files[kIni],
+            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=300\r\n"
+            "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1200\r\n"
+            "[Exec]\r\nFile=\r\nOption=\r\n");
+  EXPECT_FALSE(sg->Visible());
+}
+
+TEST_F(Dialog, ARefusedSaveShowsTheErrorAndKeepsTheDialogOpenWithItsValues) {
+  sg->Show();
+  TypeEverything();
+  const auto typedTexts = Texts();
+  const auto typedTicks = Ticks();
+  const Settings before = settings.settings();
+  profile.refuseWrite = 3;
+  ui.ClickButton(H(sg->BitBtn8));
+
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
+  EXPECT_EQ(ui.errorBoxes[0].Text, "C:\\tapesto\\tapesto.ini に書き込めません.");
+  EXPECT_TRUE(sg->Visible());
+  EXPECT_EQ(Texts(), typedTexts);
+  EXPECT_EQ(Ticks(), typedTicks);
+  EXPECT_EQ(settings.settings(), before);
+  EXPECT_EQ(profile.writes.size(), 3u);  // stopped at the refused write
+}
+
+TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfirm) {
+  struct Row {
+    BitBtn* button;
+    Edit* edit;
+    int filterIndex;
+  };
+  const Row rows[] = {{sg->BitBtn1, sg->E1asa, 1},
+                      {sg->BitBtn2, sg->E2hiru, 1},
+                      {sg->BitBtn3, sg->E3yuu, 1},
+                      {sg->BitBtn4, sg->E4yoru, 1},
+                      {sg->BitBtn6, sg->E6exe, 2}};
+  sg->Show();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button->Name);
+    const std::string before = row.edit->Text();
+    // The user switches the filter and cancels: the row stays.
+    ui.openDialogAnswers.push_back({std::nullopt, 0});
+    ui.ClickButton(H(row.button));
+    ASSERT_FALSE(ui.openDialogs.empty());
+    const OpenDialogParams asked = ui.openDialogs.back();
+    EXPECT_EQ(asked.FileName, before);
+    EXPECT_EQ(asked.FilterIndex, row.filterIndex);
+    EXPECT_EQ(asked.Filter,
+              "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
+    EXPECT_TRUE(asked.HideReadOnly);
+    EXPECT_TRUE(asked.FileMustExist);
+    EXPECT_TRUE(asked.EnableSizing);
+    EXPECT_TRUE(asked.PicturePreview);
+    EXPECT_EQ(row.edit->Text(), before);
+
+    // Confirmed on the other filter: the row takes the full path; the next run starts on
+    // the row's own filter again.
+    ui.openDialogAnswers.push_back({"D:\\chosen\\" + row.button->Name, 3 - row.filterIndex});
+    ui.ClickButton(H(row.button));
+    EXPECT_EQ(row.edit->Text(), "D:\\chosen\\" + row.button->Name);
+    ui.ClickButton(H(row.button));
+    EXPECT_EQ(ui.openDialogs.back().FilterIndex, row.filterIndex);
+    EXPECT_EQ(ui.openDialogs.back().FileName, "D:\\chosen\\" + row.button->Name);
+  }
+  // Only each row's own box changed.
+  EXPECT_EQ(sg->E7exeopt->Text(), "-start");
+  EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(Dialog, DetailsAndHelpOpenTheirDocumentsAndTheDialogStays) {
+  sg->Show();
+  log.clear();
+  ui.ClickButton(H(sg->BitBtn9));
+  ui.ClickButton(H(sg->BitBtn0));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "DesktopWindow", "ShellOpenDocument desktop \"C:\\tapesto\\tapesto.ini\"",
+                     "DesktopWindow", "ShellOpenDocument desktop \"C:\\tapesto\\help.chm\""}));
+  EXPECT_TRUE(sg->Visible());
+  EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(Dialog, KeysWorkAsInADialog) {
+  sg->Show();
+  // The first control in tab order has the focus; Tab walks the tab order and wraps.
+  const std::vector<std::string> order = {
+      "E1asa",    "BitBtn1",  "E2hiru",  "BitBtn2",  "E4yoru",  "BitBtn4", "CB1asa",  "CB2hiru",
+      "CB4yoru",  "E6exe",    "BitBtn6", "E7exeopt", "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2",
+      "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "E1asa"};
+  std::vector<std::string> walked = {sg->FocusedControl()->Name};
+  for (size_t i = 1; i < order.size(); ++i) {
+    EXPECT_TRUE(ui.PressKey(kVkTab));
+    walked.push_back(sg->FocusedControl()->Name);
+  }
+  EXPECT_EQ(walked, order);
+  ui.PressKey(kVkTab, true);
+  EXPECT_EQ(sg->FocusedControl()->Name, "BitBtn0");
+
+  // Enter on a focused button presses that button: ヘルプ opens the help file.
+  log.clear();
+  ui.PressKey(kVkReturn);
+  EXPECT_EQ(log.back(), "ShellOpenDocument desktop \"C:\\tapesto\\help.chm\"");
+  EXPECT_TRUE(sg->Visible());
+
+  // Enter on a focused ｷｬﾝｾﾙ cancels.
+  ui.SetFocus(H(sg->BitBtn7));
+  ui.Type(H(sg->E1asa), "typed");
+  ui.PressKey(kVkReturn);
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_TRUE(profile.writes.empty());
+
+  // Esc cancels wherever the focus is.
+  sg->Show();
+  ui.SetFocus(H(sg->E6exe));
+  ui.Type(H(sg->E6exe), "typed");
+  ui.PressKey(kVkEscape);
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_TRUE(profile.writes.empty());
+
+  // Enter in an edit box or on a check box presses OK.
+  for (WinControl* control : std::vector<WinControl*>{sg->E2hiru, sg->CB3yuu2}) {
+    sg->Show();
+    ui.SetFocus(H(control));
+    const size_t writes = profile.writes.size();
+    ui.PressKey(kVkReturn);
+    EXPECT_FALSE(sg->Visible()) << control->Name;
+    EXPECT_EQ(profile.writes.size(), writes + 14) << control->Name;
+  }
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Dialog, TheFocusComesBackWhereItWasWhenShownAgain) {
+  sg->Show();
+  ui.SetFocus(H(sg->CB2hiru));
+  sg->Hide();
+  sg->Show();
+  EXPECT_EQ(sg->FocusedControl(), sg->CB2hiru);
+}
+
+TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
+  CallLog log;
+  FakeFiles files{log};
+  files.Add("C:\\p\\sample.JPEG", SampleJpeg());
+  files.Add("C:\\p\\broken.jpg", std::string("not a jpeg"));
+  files.Add("C:\\p\\empty.jpg", FakeFiles::Bytes{});
+  files.Add("C:\\p\\sample.bmp", SampleJpeg());
+  std::vector<unsigned char> grey(6 * 4, 200);
+  files.Add("C:\\p\\grey.jpg", fixture::MakeJpeg(6, 4, grey, 1));
+
+  PreviewPicture picture;
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\sample.JPEG", picture));
+  EXPECT_EQ(picture.Width, kSampleJpegWidth);
+  EXPECT_EQ(picture.Height, kSampleJpegHeight);
+  // The same pixels as the converted bitmap, top row first and without padding.
+  const auto& rows = SampleJpegBitmapRows();
+  ASSERT_EQ(picture.Bgr.size(), size_t{kSampleJpegWidth * kSampleJpegHeight * 3});
+  for (int y = 0; y < kSampleJpegHeight; ++y) {
+    const auto* bitmapRow = rows.data() + (kSampleJpegHeight - 1 - y) * 28;
+    EXPECT_TRUE(std::equal(bitmapRow, bitmapRow + kSampleJpegWidth * 3,
+                           picture.Bgr.begin() + y * kSampleJpegWidth * 3))
+        << "row " << y;
+  }
+
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\grey.jpg", picture));
+  EXPECT_EQ(picture.Width, 6);
+  ASSERT_EQ(picture.Bgr.size(), 6u * 4 * 3);
+  for (size_t i = 0; i < picture.Bgr.size(); i += 3) {
+    EXPECT_EQ(picture.Bgr[i], picture.Bgr[i + 1]);
+    EXPECT_NEAR(picture.Bgr[i], 200, 2);
+  }
+
+  log.clear();
+  for (const char* path : {"C:\\p\\broken.jpg", "C:\\p\\empty.jpg", "C:\\p\\missing.jpg"}) {
+    EXPECT_FALSE(DecodeJpegPreview(files, path, picture)) << path;
+    EXPECT_EQ(picture.Width, 0) << path;
+  }
+  EXPECT_FALSE(DecodeJpegPreview(files, "C:\\p\\sample.bmp", picture));
+  EXPECT_EQ(log.size(), 3u);  // a bitmap is left to the window system, unread
+}
+
+}  // namespace
+}  // namespace tapesto

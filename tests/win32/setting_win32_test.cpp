@@ -1,0 +1,385 @@
+// The settings dialog as the real window system makes it: its window and controls read back,
+// its keys routed through the message loop, its settings file written by the profile
+// functions, and the open-file dialog it runs.
+#include <gtest/gtest.h>
+#include <windows.h>
+// commctrl.h and dlgs.h need windows.h first.
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/setting.h"
+#include "platform/application.h"
+#include "platform/system.h"
+#include "platform/timer.h"
+#include "platform/win32/ui_win32.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_process.h"
+
+namespace tapesto {
+namespace {
+
+class RecordingWin32Ui : public Win32Ui {
+ public:
+  using Win32Ui::Win32Ui;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override {
+    boxes.push_back(caption + "|" + text);
+  }
+  std::vector<std::string> boxes;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A dialog over a settings file of its own in a folder of its own.
+class RealDialog {
+ public:
+  explicit RealDialog(int dpi) : ui(dpi), application(ui) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    dir = std::string(temp) + "tapesto-dialog-" + std::to_string(GetCurrentProcessId()) + "-" +
+          std::to_string(dpi) + "\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    ini = dir + "tapesto.ini";
+    std::ofstream(ini, std::ios::binary)
+        << "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
+           "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n";
+    process.dir = dir;
+    settings.LoadSettings();
+    application.SetTitle("tapesto");
+    application.CreateForm<Form>();  // the main form, never shown
+    sg = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell});
+  }
+  ~RealDialog() {
+    DeleteFileA(ini.c_str());
+    RemoveDirectoryA(dir.c_str());
+  }
+
+  HWND Window(WinControl* control) { return static_cast<HWND>(control->Handle()); }
+  WinControl* Named(const std::string& name) {
+    for (Component* component : sg->Components())
+      if (component->Name == name) return dynamic_cast<WinControl*>(component);
+    return nullptr;
+  }
+  // Presses a key in the focused window and lets the loop route it.
+  void Press(UINT key) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    application.ProcessMessages();
+  }
+
+  RecordingWin32Ui ui;
+  Application application;
+  std::string dir, ini;
+  FakeProcess process;
+  SystemProfileFile profile;
+  SettingsStore settings{profile, process};
+  CallLog log;
+  FakeDesktop desktop{log};
+  FakeShell shell{log};
+  TsgForm* sg = nullptr;
+};
+
+std::string ClassOf(HWND window) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+RECT ClientRectOf(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+LONG FontHeightOf(HWND window) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+struct Expected {
+  const char* name;
+  const char* className;
+  const char* text;
+  int left, top, width, height;
+  bool tabStop;
+};
+
+const Expected kControls[] = {
+    {"Label1", "Static", "朝", 15, 17, 13, 13, false},
+    {"Label2", "Static", "昼", 15, 49, 13, 13, false},
+    {"Label4", "Static", "夜", 15, 113, 13, 13, false},
+    {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 151, 95, 13, false},
+    {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 151, 39, 13, false},
+    {"Label3", "Static", "夕", 15, 81, 13, 13, false},
+    {"Bevel1", "TapestoBevel", "", 13, 144, 456, 57, false},
+    {"E1asa", "Edit", "", 40, 16, 257, 20, true},
+    {"BitBtn1", "Button", "参照...", 303, 15, 57, 22, true},
+    {"E2hiru", "Edit", "", 40, 48, 257, 20, true},
+    {"BitBtn2", "Button", "参照...", 303, 47, 57, 22, true},
+    {"E4yoru", "Edit", "", 40, 112, 257, 20, true},
+    {"BitBtn4", "Button", "参照...", 303, 111, 57, 22, true},
+    {"CB1asa", "Button", "ﾀｲﾙ", 369, 16, 49, 17, true},
+    {"CB2hiru", "Button", "ﾀｲﾙ", 369, 48, 49, 17, true},
+    {"CB4yoru", "Button", "ﾀｲﾙ", 369, 112, 49, 17, true},
+    {"E6exe", "Edit", "", 25, 168, 257, 20, true},
+    {"BitBtn6", "Button", "参照...", 288, 167, 57, 22, true},
+    {"E7exeopt", "Edit", "", 354, 168, 103, 20, true},
+    {"BitBtn8", "Button", "OK", 233, 211, 73, 25, true},
+    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 313, 211, 73, 25, true},
+    {"BitBtn9", "Button", "詳細", 16, 211, 73, 25, true},
+    {"CB1asa2", "Button", "ｻｲｽﾞ", 424, 16, 49, 17, true},
+    {"CB2hiru2", "Button", "ｻｲｽﾞ", 424, 48, 49, 17, true},
+    {"CB4yoru2", "Button", "ｻｲｽﾞ", 424, 112, 49, 17, true},
+    {"E3yuu", "Edit", "", 40, 80, 257, 20, true},
+    {"BitBtn3", "Button", "参照...", 303, 79, 57, 22, true},
+    {"CB3yuu", "Button", "ﾀｲﾙ", 369, 80, 49, 17, true},
+    {"CB3yuu2", "Button", "ｻｲｽﾞ", 424, 80, 49, 17, true},
+    {"BitBtn0", "Button", "ヘルプ", 393, 211, 73, 25, true},
+};
+
+TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
+  RealDialog d(96);
+  HWND form = d.Window(d.sg);
+  EXPECT_FALSE(IsWindowVisible(form));  // made hidden
+  EXPECT_EQ(TextOf(form), "タペスト<設定>");
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 482);
+  EXPECT_EQ(client.bottom, 247);
+  const LONG style = GetWindowLongA(form, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_EQ(GetClassLongPtrA(form, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+
+  int found = 0;
+  for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    ++found;
+  EXPECT_EQ(found, 30);
+  for (const Expected& e : kControls) {
+    SCOPED_TRACE(e.name);
+    WinControl* control = d.Named(e.name);
+    ASSERT_NE(control, nullptr);
+    HWND window = d.Window(control);
+    EXPECT_EQ(GetParent(window), form);
+    EXPECT_EQ(ClassOf(window), e.className);
+    EXPECT_EQ(TextOf(window), e.text);
+    const RECT rect = ClientRectOf(window);
+    EXPECT_EQ(rect.left, e.left);
+    EXPECT_EQ(rect.top, e.top);
+    // A label grows to its text when the font is wider than the designed one.
+    if (e.name[0] == 'L') {
+      EXPECT_GE(rect.right - rect.left, e.width);
+      HDC dc = GetDC(window);
+      HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32A(dc, e.text, lstrlenA(e.text), &extent);
+      SelectObject(dc, old);
+      ReleaseDC(window, dc);
+      EXPECT_LE(extent.cx, rect.right - rect.left);  // nothing cut off
+    } else {
+      EXPECT_EQ(rect.right - rect.left, e.width);
+    }
+    EXPECT_EQ(rect.bottom - rect.top, e.height);
+    const LONG controlStyle = GetWindowLongA(window, GWL_STYLE);
+    const std::string kind = e.name;
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, e.tabStop);
+    // The form's font, the labels 13 pixels high; a frame has no text.
+    if (kind != "Bevel1") {
+      EXPECT_EQ(FontHeightOf(window), e.name[0] == 'L' ? -13 : -12);
+    }
+    if (kind.rfind("CB", 0) == 0) {
+      EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    } else if (kind.rfind("BitBtn", 0) == 0) {
+      EXPECT_EQ(controlStyle & BS_TYPEMASK, kind == "BitBtn8" ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    } else if (kind[0] == 'E') {
+      EXPECT_GE(SendMessageA(window, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    }
+  }
+
+  // The system's own walk through the tab stops follows the tab order and wraps.
+  std::vector<std::string> walked;
+  HWND item = d.Window(d.sg->E1asa);
+  for (int i = 0; i < 24; ++i) {
+    walked.push_back(reinterpret_cast<WinControl*>(GetWindowLongPtrA(item, GWLP_USERDATA))->Name);
+    item = GetNextDlgTabItem(form, item, FALSE);
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{
+                        "E1asa",   "BitBtn1", "E2hiru",  "BitBtn2", "E4yoru",   "BitBtn4",
+                        "CB1asa",  "CB2hiru", "CB4yoru", "E6exe",   "BitBtn6",  "E7exeopt",
+                        "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2", "CB2hiru2", "CB4yoru2",
+                        "E3yuu",   "BitBtn3", "CB3yuu",  "CB3yuu2", "BitBtn0",  "E1asa"}));
+}
+
+TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
+  RealDialog d(144);
+  HWND form = d.Window(d.sg);
+  RECT client;
+  GetClientRect(form, &client);
+  EXPECT_EQ(client.right, 723);
+  EXPECT_EQ(client.bottom, 371);  // 370.5 rounded
+  const RECT edit = ClientRectOf(d.Window(d.sg->E1asa));
+  EXPECT_EQ(edit.left, 60);
+  EXPECT_EQ(edit.top, 24);
+  EXPECT_EQ(edit.right - edit.left, 386);  // 385.5 rounded
+  EXPECT_EQ(edit.bottom - edit.top, 30);
+  EXPECT_EQ(FontHeightOf(d.Window(d.sg->E1asa)), -18);
+  EXPECT_EQ(FontHeightOf(d.Window(d.sg->Label1)), -20);  // 19.5 rounded
+}
+
+TEST(SettingDialogWin32, ButtonsCarryTheirGlyphsWhenTheCommonControlsDrawThem) {
+  RealDialog d(96);
+  const std::pair<BitBtn*, int> buttons[] = {{d.sg->BitBtn1, 14},
+                                             {d.sg->BitBtn8, 14},
+                                             {d.sg->BitBtn7, 11},
+                                             {d.sg->BitBtn9, 14},
+                                             {d.sg->BitBtn0, 15}};
+  for (const auto& [button, width] : buttons) {
+    BUTTON_IMAGELIST image{};
+    ASSERT_TRUE(
+        SendMessageA(d.Window(button), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image)))
+        << button->Name;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(image.himl, &w, &h));
+    EXPECT_EQ(w, width) << button->Name;
+    EXPECT_EQ(h, 16) << button->Name;
+    EXPECT_EQ(image.uAlign, BUTTON_IMAGELIST_ALIGN_LEFT);
+  }
+}
+
+TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
+  RealDialog d(96);
+  d.sg->Show();
+  HWND form = d.Window(d.sg);
+  ASSERT_TRUE(IsWindowVisible(form));
+  // First shown centred on the screen.
+  RECT frame;
+  GetWindowRect(form, &frame);
+  EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
+  EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
+  EXPECT_EQ(GetFocus(), d.Window(d.sg->E1asa));
+  EXPECT_EQ(d.sg->E1asa->Text(), "C:\\壁紙\\朝.jpg");
+  EXPECT_FALSE(d.sg->CB1asa->Checked());  // Tile 2
+  EXPECT_TRUE(d.sg->CB1asa2->Checked());  // Stretch 2
+
+  d.Press(VK_TAB);
+  EXPECT_EQ(GetFocus(), d.Window(d.sg->BitBtn1));
+  // The focused button wears the default frame, OK gives it up meanwhile.
+  EXPECT_EQ(GetWindowLongA(d.Window(d.sg->BitBtn1), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(d.Window(d.sg->BitBtn8), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+  // Esc hides it and writes nothing; moved, it comes back where it was hidden.
+  SetWindowPos(form, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowTextA(d.Window(d.sg->E2hiru), "typed");
+  d.Press(VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(form));
+  d.sg->Show();
+  GetWindowRect(form, &frame);
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.top, 20);
+  EXPECT_EQ(d.sg->E2hiru->Text(), "C:\\img\\sky.bmp");
+
+  // Enter in an edit box presses OK: the profile functions write the file.
+  SetFocus(d.Window(d.sg->E3yuu));
+  SetWindowTextA(d.Window(d.sg->E3yuu), "C:\\壁紙\\夕.bmp");
+  d.Press(VK_RETURN);
+  EXPECT_FALSE(IsWindowVisible(form));
+  EXPECT_EQ(ReadText(d.ini),
+            "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\n"
+            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+            "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=0\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "[Exec]\r\nFile=\r\nOption=\r\n");
+  EXPECT_TRUE(d.ui.boxes.empty());
+}
+
+// What the user finds in the open-file dialog, and then does there.
+struct FileDialogVisit {
+  std::string filter, fileName;
+  bool readOnlyShown = true, sizeable = false, preview = false;
+  std::string choose;  // empty: cancel
+};
+
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM found) {
+  if (ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+TEST(SettingDialogWin32, BrowseRunsTheFileDialogOnTheRowsFilterAndFile) {
+  RealDialog d(96);
+  d.sg->Show();
+  const std::string chosen = d.dir + "chosen.jpg";
+  std::ofstream(chosen, std::ios::binary) << "not a picture";
+
+  // The file dialog runs its own loop; a timer of ours looks into it from there.
+  FileDialogVisit visit;
+  auto* timer = new Timer(d.sg);
+  timer->SetInterval(100);
+  timer->SetOnTimer([&](Component*) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    HWND filter = GetDlgItem(dialog, cmb1);
+    char text[256] = "";
+    SendMessageA(filter, CB_GETLBTEXT, SendMessageA(filter, CB_GETCURSEL, 0, 0),
+                 reinterpret_cast<LPARAM>(text));
+    visit.filter = text;
+    HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
+    visit.fileName = TextOf(name);
+    visit.readOnlyShown = IsWindowVisible(GetDlgItem(dialog, chx1));
+    visit.sizeable = GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME;
+    HWND page = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+    visit.preview = page && GetDlgItem(page, 0x3000);
+    if (visit.choose.empty()) {
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else {
+      SetWindowTextA(name, visit.choose.c_str());
+      PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+  });
+
+  SetWindowTextA(d.Window(d.sg->E2hiru), "sky.bmp");
+  d.sg->BitBtn2->Click();
+  EXPECT_EQ(visit.filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)");
+  EXPECT_EQ(visit.fileName, "sky.bmp");
+  EXPECT_FALSE(visit.readOnlyShown);
+  EXPECT_TRUE(visit.sizeable);
+  EXPECT_TRUE(visit.preview);
+  EXPECT_EQ(d.sg->E2hiru->Text(), "sky.bmp");  // cancelled: unchanged
+
+  visit = {};
+  visit.choose = chosen;
+  d.sg->BitBtn2->Click();
+  EXPECT_EQ(d.sg->E2hiru->Text(), chosen);
+
+  visit = {};
+  SetWindowTextA(d.Window(d.sg->E6exe), "clock.exe");
+  d.sg->BitBtn6->Click();
+  EXPECT_EQ(visit.filter, "実行ﾌｧｲﾙ (*.exe)");
+  EXPECT_EQ(visit.fileName, "clock.exe");
+  EXPECT_EQ(d.sg->E6exe->Text(), "clock.exe");
+  delete timer;
+  DeleteFileA(chosen.c_str());
+}
+
+}  // namespace
+}  // namespace tapesto
