@@ -14,6 +14,9 @@ constexpr uintptr_t kPbtApmResumeCritical = 0x0006;
 constexpr uintptr_t kPbtApmResumeSuspend = 0x0007;
 constexpr uintptr_t kPbtApmResumeAutomatic = 0x0012;
 
+// The tray icon in the program's resources: 16 x 16, 16 colours.
+constexpr int kTrayIconResource = 2;
+
 bool IsResume(uintptr_t event) {
   return event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend ||
          event == kPbtApmResumeCritical;
@@ -47,7 +50,48 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   Timer1->SetInterval(kSlotInterval);
   Timer1->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
 
+  // The tray icon, its values applied in their stored order: the add request goes out here,
+  // before FormCreate, and Loaded sends a modify request with the same values.
+  TaskTray1 = new TTaskTray(this, services_.Tray);
+  TaskTray1->Name = "TaskTray1";
+  TaskTray1->SetTipString("タペスト");
+  TaskTray1->Icon()->LoadFromResource(kTrayIconResource);
+  TaskTray1->SetIconID(1);
+  TaskTray1->SetRegistered(true);
+  TaskTray1->OnDblClick = [this](Component* sender, TMouseButton button) {
+    TaskTray1DblClick(sender, button);
+  };
+  TaskTray1->OnMouseDown = [this](Component* sender, TMouseButton button, TShiftState shift,
+                                  int32_t x,
+                                  int32_t y) { TaskTray1MouseDown(sender, button, shift, x, y); };
+
+  PM1 = new TPopupMenu(this);
+  PM1->Name = "PM1";
+  N1 = MakeMenuItem("N1", "朝(&1)", &TForm1::BB1Click);
+  N2 = MakeMenuItem("N2", "昼(&2)", &TForm1::BB2Click);
+  N3 = MakeMenuItem("N3", "夕(&3)", &TForm1::BB3Click);
+  N4 = MakeMenuItem("N4", "夜(&4)", &TForm1::BB4Click);
+  N01 = MakeMenuItem("N01", "-", nullptr);
+  N0 = MakeMenuItem("N0", "壁紙なし(&0)", &TForm1::N0Click);
+  N02 = MakeMenuItem("N02", "-", nullptr);
+  N7 = MakeMenuItem("N7", "設定(&S)...", &TForm1::N7Click);
+  Help1 = MakeMenuItem("Help1", "ヘルプ(&H)", &TForm1::Help1Click);
+  Exit1 = MakeMenuItem("Exit1", "終了(&X)", &TForm1::Exit1Click);
+  TaskTray1->SetPopupMenuR(PM1);
+
+  taskbarCreated_ = App().Ui().RegisterMessage("TaskbarCreated");
+
   OnCreate = [this](Component* sender) { FormCreate(sender); };
+}
+
+TMenuItem* TForm1::MakeMenuItem(const char* name, const char* caption,
+                                void (TForm1::*handler)(Component*)) {
+  TMenuItem* item = new TMenuItem(this);
+  item->Name = name;
+  item->Caption = caption;
+  if (handler) item->OnClick = [this, handler](Component* sender) { (this->*handler)(sender); };
+  PM1->Add(item);
+  return item;
 }
 
 Button* TForm1::MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*)) {
@@ -89,6 +133,14 @@ bool TForm1::HandleMessage(Message& message) {
     message.Result = resumed ? 1 : 0;
     return true;
   }
+  // The shell forgot every icon when its taskbar went; the component still counts its icon
+  // as added, so it is taken out and put back through its own property.
+  if (message.Msg == taskbarCreated_ && TaskTray1->Registered()) {
+    TaskTray1->SetRegistered(false);
+    TaskTray1->SetRegistered(true);
+    message.Result = 0;
+    return true;
+  }
   return Form::HandleMessage(message);
 }
 
@@ -109,5 +161,34 @@ void TForm1::BB3Click(Component*) { ApplySlot(3); }
 void TForm1::BB4Click(Component*) { ApplySlot(4); }
 
 void TForm1::N0Click(Component*) { services_.Wallpaper.ClearWallpaper(); }
+
+// Shows the dialog, or only brings it to the front when it is visible.
+void TForm1::N7Click(Component*) {
+  if (sgForm_) sgForm_->Show();
+}
+
+void TForm1::Help1Click(Component*) {
+  OpenDocument(services_.Desktop, services_.Shell, HelpFile(services_.State.Settings()));
+}
+
+void TForm1::SetSettingsDialog(TsgForm* dialog) {
+  sgForm_ = dialog;
+  if (dialog) dialog->FreeNotification(this);
+}
+
+void TForm1::Notification(Component* component, Operation operation) {
+  Form::Notification(component, operation);
+  if (operation == Operation::opRemove && component == sgForm_) sgForm_ = nullptr;
+}
+
+void TForm1::TaskTray1DblClick(Component*, TMouseButton) { services_.Wallpaper.ClearWallpaper(); }
+
+void TForm1::TaskTray1MouseDown(Component* sender, TMouseButton button, TShiftState, int32_t,
+                                int32_t) {
+  if (button == TMouseButton::mbMiddle) N7Click(sender);
+}
+
+// Closing the main window ends the program; a visible dialog goes with its unsaved values.
+void TForm1::Exit1Click(Component*) { Close(); }
 
 }  // namespace tapesto

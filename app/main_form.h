@@ -1,12 +1,18 @@
-// The hidden main window: the start-up sequence and the ten-minute slot timer.
+// The hidden main window: the start-up sequence, the ten-minute slot timer, and the tray
+// icon with its menu and commands.
 #pragma once
 
 #include "app/program_state.h"
+#include "app/setting.h"
 #include "core/wallpaper.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/menus.h"
+#include "platform/mouse_events.h"
 #include "platform/process.h"
 #include "platform/timer.h"
+#include "platform/tray_shell.h"
+#include "tray/task_tray.h"
 
 namespace tapesto {
 
@@ -16,6 +22,9 @@ struct MainFormServices {
   IClock& Clock;
   WallpaperChanger& Wallpaper;
   IProcess& Process;
+  ITrayShell& Tray;
+  IDesktop& Desktop;
+  IShell& Shell;
 };
 
 class TForm1 : public Form {
@@ -29,6 +38,18 @@ class TForm1 : public Form {
   Button* BB3;
   Button* BB4;
   Timer* Timer1;
+  TTaskTray* TaskTray1;
+  TPopupMenu* PM1;
+  TMenuItem* N1;
+  TMenuItem* N2;
+  TMenuItem* N3;
+  TMenuItem* N4;
+  TMenuItem* N01;
+  TMenuItem* N0;
+  TMenuItem* N02;
+  TMenuItem* N7;
+  TMenuItem* Help1;
+  TMenuItem* Exit1;
 
   void FormCreate(Component* sender);
   void Timer1Timer(Component* sender);
@@ -37,15 +58,31 @@ class TForm1 : public Form {
   void BB3Click(Component* sender);
   void BB4Click(Component* sender);
   void N0Click(Component* sender);
+  void N7Click(Component* sender);
+  void Help1Click(Component* sender);
+  void Exit1Click(Component* sender);
+  void TaskTray1DblClick(Component* sender, TMouseButton button);
+  void TaskTray1MouseDown(Component* sender, TMouseButton button, TShiftState shift, int32_t x,
+                          int32_t y);
 
-  // A resume from sleep or a change of the system clock runs the slot timer's tick at once.
+  // The settings dialog that the tray commands show; made after the main window.
+  TsgForm* SettingsDialog() const { return sgForm_; }
+  void SetSettingsDialog(TsgForm* dialog);
+  void Notification(Component* component, Operation operation) override;
+
+  // A resume from sleep or a change of the system clock runs the slot timer's tick at once;
+  // a restarted taskbar gets the icon back.
   bool HandleMessage(Message& message) override;
 
  private:
   void ApplySlot(int slot);
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
+  TMenuItem* MakeMenuItem(const char* name, const char* caption,
+                          void (TForm1::*handler)(Component*));
 
   MainFormServices services_;
+  TsgForm* sgForm_ = nullptr;
+  unsigned taskbarCreated_ = 0;  // the shell's broadcast when the taskbar (re)starts
 };
 
 }  // namespace tapesto

@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/mutex_win32.h"
+#include "platform/win32/tray_win32.h"
 #include "platform/win32/ui_win32.h"
 
 using namespace tapesto;
@@ -25,6 +26,7 @@ int main() {
   Win32Desktop desktop;
   Win32Shell shell;
   SystemClock clock;
+  Win32TrayShell tray;
 
   SettingsStore settings(profile, process);
   // The screen's depth is read once, before any window is made.
@@ -38,7 +40,7 @@ int main() {
   });
   auto application = std::make_unique<Application>(ui);
   try {
-    CreateProgramForms(*application, {state, clock, wallpaper, process},
+    CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},
                        {settings, desktop, shell});
   } catch (const std::exception& error) {
     ui.ShowErrorBox("アプリケーション エラー", FatalErrorText(error));

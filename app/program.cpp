@@ -11,6 +11,7 @@ ProgramForms CreateProgramForms(Application& application, MainFormServices servi
   forms.Form1 = application.CreateForm<TForm1>(services);
   // Made even when the start-up sequence asked to end: the quit request waits in the queue.
   forms.sgForm = application.CreateForm<TsgForm>(settingServices);
+  forms.Form1->SetSettingsDialog(forms.sgForm);
   return forms;
 }
 

@@ -224,4 +224,12 @@ const HeadlessUi::Window* HeadlessUi::Find(WindowHandle window) const {
   return found == windows_.end() ? nullptr : &found->second;
 }
 
+unsigned HeadlessUi::RegisterMessage(const std::string& name) {
+  auto found = registeredMessages_.find(name);
+  if (found != registeredMessages_.end()) return found->second;
+  const unsigned number = 0xC000 + static_cast<unsigned>(registeredMessages_.size());
+  registeredMessages_[name] = number;
+  return number;
+}
+
 }  // namespace tapesto

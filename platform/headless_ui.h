@@ -120,7 +120,7 @@ class HeadlessUi : public IUiBackend {
   int IconPicture(IconHandle icon) const;
   size_t LiveIcons() const { return icons_.size(); }
   // The icon numbers that the program's resources hold.
-  std::vector<int> iconResources{1};
+  std::vector<int> iconResources{1, 2};
 
   // Popup menus are recorded; chooseMenuItem, when set, answers for the user (it may post
   // and dispatch messages, as the menu's own loop would). Without it nothing is chosen.
@@ -129,11 +129,15 @@ class HeadlessUi : public IUiBackend {
     int X = 0, Y = 0;
   };
   int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) override;
+
+  // Numbers from 0xC000 up, one per name, as the system gives them.
+  unsigned RegisterMessage(const std::string& name) override;
   std::vector<ShownMenu> menus;
   std::function<int(const ShownMenu&)> chooseMenuItem;
 
  private:
   std::map<uintptr_t, int> icons_;  // live handle -> its picture
+  std::map<std::string, unsigned> registeredMessages_;
   uintptr_t nextIcon_ = 0x1C00;
   WindowHandle active_ = nullptr;
   WindowHandle focused_ = nullptr;

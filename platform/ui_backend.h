@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/ui_types.h"
 #include "platform/dialogs.h"
 #include "platform/glyph.h"
+#include "platform/ui_types.h"
 
 namespace tapesto {
 
@@ -124,6 +124,10 @@ class IUiBackend {
   // Shows a popup menu at screen coordinates and returns when it has closed: the index of
   // the chosen entry, or -1 when the user chose none.
   virtual int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) = 0;
+
+  // The number of a message that programs agree on by name (RegisterWindowMessageA); the
+  // same name gives the same number for the life of the session.
+  virtual unsigned RegisterMessage(const std::string& name) = 0;
 };
 
 }  // namespace tapesto

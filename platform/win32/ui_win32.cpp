@@ -437,4 +437,8 @@ void Win32Ui::ShowErrorBox(const std::string& caption, const std::string& text) 
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
+unsigned Win32Ui::RegisterMessage(const std::string& name) {
+  return RegisterWindowMessageA(name.c_str());
+}
+
 }  // namespace tapesto

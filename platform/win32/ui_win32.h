@@ -62,6 +62,7 @@ class Win32Ui : public IUiBackend {
   void FreeIcon(IconHandle icon) override;
   // menu_win32.cpp
   int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) override;
+  unsigned RegisterMessage(const std::string& name) override;
 
  private:
   WindowHandle menuWindow_ = nullptr;  // owns the popup menus

@@ -12,6 +12,7 @@
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_tray_shell.h"
 
 namespace tapesto {
 
@@ -28,8 +29,9 @@ struct FakeProgram {
   JpegConverter jpeg{files, 32};
   WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
   ProgramState state{settings};
+  FakeTrayShell tray;
 
-  MainFormServices Services() { return {state, clock, wallpaper, process}; }
+  MainFormServices Services() { return {state, clock, wallpaper, process, tray, desktop, shell}; }
   SettingServices DialogServices() { return {settings, desktop, shell}; }
 };
 
