@@ -10,13 +10,18 @@
 //   probe settext CAPTION X Y TEXT   sets the text of the window's control at (X, Y)
 //   probe click CAPTION X Y   clicks the window's button at (X, Y) without waiting for it
 //   probe text OUT CAPTION X Y   writes the text of the window's control at (X, Y)
-//   probe post CAPTION MESSAGE   posts a message to the window with that caption
+//   probe post CAPTION MESSAGE [WPARAM]   posts a message to the window with that caption
 //   probe move CAPTION X Y   moves the window
 //   probe filedialog OUT TIMEOUT_MS cancel|leave|NAME   waits for the open-file dialog,
 //       writes "filter", "name", "readonly" (shown 1/0), "sizeable" and "preview" lines, then
 //       cancels, leaves it open, or confirms the file NAME
 //   probe trayicon OUT COUNT TIMEOUT_MS   waits until the tray shows COUNT icons; writes
 //       the screen centre "X Y" of the first one, or "none" when COUNT is 0
+//   probe menu OUT VISIBLE TIMEOUT_MS   waits until a popup menu is open (1) or none is (0);
+//       writes "rect L T R B" of the open one
+//   probe tooltip OUT TIMEOUT_MS   waits for a visible tooltip; writes its text
+//   probe trayforget CAPTION   takes the icon with ID 1 of the hidden window with that caption
+//       out of the tray behind its back, as a restarting taskbar forgets every icon
 //   probe broadcast OUT MESSAGE WPARAM   sends a message to every top-level window; MESSAGE
 //       is a number or the name of a registered message
 //   probe desktop   makes a window, which starts Wine's desktop and its display driver,
@@ -221,14 +226,67 @@ int TrayIcon(const char* out, int count, DWORD timeout) {
   return 1;
 }
 
+// The first visible top-level window of a class, or null.
+HWND VisibleOfClass(const char* className) {
+  for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window;
+       window = FindWindowExA(nullptr, window, className, nullptr))
+    if (IsWindowVisible(window)) return window;
+  return nullptr;
+}
+
+// Wine hands no process another's menu items: the menu is known by its window.
+int Menu(const char* out, bool visible, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    HWND window = VisibleOfClass("#32768");
+    if (visible == (window != nullptr)) {
+      RECT rect{};
+      if (window) GetWindowRect(window, &rect);
+      WriteFile(out, "rect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                         std::to_string(rect.right) + " " + std::to_string(rect.bottom));
+      return 0;
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, visible ? "no menu" : "menu open");
+  return 1;
+}
+
+int Tooltip(const char* out, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    if (HWND tip = VisibleOfClass("tooltips_class32")) {
+      std::string text = TextOf(tip);
+      if (!text.empty()) {
+        WriteFile(out, text);
+        return 0;
+      }
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, "no tooltip");
+  return 1;
+}
+
+int TrayForget(const char* caption) {
+  HWND owner = FindWindowA(nullptr, caption);
+  HWND notify = owner ? FindWindowExA(owner, nullptr, "TapestoWindow", nullptr) : nullptr;
+  if (!notify) return 1;
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = notify;
+  data.uID = 1;
+  return Shell_NotifyIconA(NIM_DELETE, &data) ? 0 : 1;
+}
+
 int Broadcast(const char* out, const char* message, const char* wParam) {
   char* end = nullptr;
   UINT msg = static_cast<UINT>(std::strtoul(message, &end, 0));
   if (*end) msg = RegisterWindowMessageA(message);
   DWORD_PTR result = 0;
-  SendMessageTimeoutA(HWND_BROADCAST, msg, std::strtoul(wParam, nullptr, 0), 0, SMTO_NORMAL, 5000,
-                      &result);
-  WriteFile(out, "sent");
+  const LRESULT sent = SendMessageTimeoutA(HWND_BROADCAST, msg, std::strtoul(wParam, nullptr, 0), 0,
+                                           SMTO_NORMAL, 5000, &result);
+  WriteFile(out, "sent " + std::to_string(sent) + " " + std::to_string(GetLastError()));
   return 0;
 }
 
@@ -265,9 +323,10 @@ int main(int argc, char** argv) {
     HWND control = ControlAt(argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     return control && WriteFile(argv[2], TextOf(control)) ? 0 : 1;
   }
-  if (command == "post" && argc == 4) {
+  if (command == "post" && (argc == 4 || argc == 5)) {
     HWND window = FindWindowA(nullptr, argv[2]);
-    return window && PostMessageA(window, std::strtoul(argv[3], nullptr, 10), 0, 0) ? 0 : 1;
+    const WPARAM wParam = argc == 5 ? std::strtoul(argv[4], nullptr, 0) : 0;
+    return window && PostMessageA(window, std::strtoul(argv[3], nullptr, 0), wParam, 0) ? 0 : 1;
   }
   if (command == "move" && argc == 5) {
     HWND window = FindVisible(argv[2]);
@@ -281,10 +340,16 @@ int main(int argc, char** argv) {
   if (command == "trayicon" && argc == 5)
     return TrayIcon(argv[2], std::atoi(argv[3]), std::strtoul(argv[4], nullptr, 10));
   if (command == "broadcast" && argc == 5) return Broadcast(argv[2], argv[3], argv[4]);
+  if (command == "menu" && argc == 5)
+    return Menu(argv[2], argv[3][0] == '1', std::strtoul(argv[4], nullptr, 10));
+  if (command == "tooltip" && argc == 4)
+    return Tooltip(argv[2], std::strtoul(argv[3], nullptr, 10));
+  if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
   if (command == "desktop" && argc == 2) return Desktop();
   std::fprintf(
       stderr,
-      "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|broadcast|desktop "
+      "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
+      "trayforget|broadcast|desktop "
       "... (see probe.cpp)\n");
   return 2;
 }
