@@ -33,6 +33,5 @@ expect_error_box() {
   # Closing the box must not end the program: the "-EXIT" test was skipped. A program
   # that wrongly ends does so at once; a few seconds show it.
   if wait_tapesto 5; then fail "$what: the program ended ($exit_code) after the error box"; fi
-  kill "$tapesto_pid"
-  wait "$tapesto_pid" 2>/dev/null || true
+  end_tapesto
 }

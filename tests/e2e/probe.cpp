@@ -4,6 +4,8 @@
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
+//   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
+//       after its last holder has ended; fails when one still does
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +67,16 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
   return 1;
 }
 
+int NoMutex(const char* name, DWORD timeout) {
+  for (DWORD waited = 0; waited <= timeout; waited += 100) {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (!mutex) return 0;
+    CloseHandle(mutex);
+    Sleep(100);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +85,11 @@ int main(int argc, char** argv) {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+  if (command == "nomutex" && argc == 4)
+    return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
   std::fprintf(
       stderr,
-      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS\n");
+      "usage: probe run OUT TIMEOUT_MS COMMAND_LINE | probe errorbox OUT CAPTION TIMEOUT_MS"
+      " | probe nomutex NAME TIMEOUT_MS\n");
   return 2;
 }
