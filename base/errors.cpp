@@ -27,6 +27,8 @@ ERegistryException RegistryValueFailed(const std::string& valueName) {
 
 EJPEG JpegError(int msgCode) { return EJPEG(Format("JPEG エラー #%d", msgCode)); }
 
+EJPEG JpegTooManyScans() { return EJPEG("JPEG ファイルのスキャン数が多すぎます"); }
+
 EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText) {
   return EFOpenError(Format("ファイル \"%s\". %s は開けません", path.c_str(), systemText.c_str()));
 }

@@ -44,6 +44,9 @@ TAPESTO_ERROR_CLASS(EWriteError, EStreamError);
 EIniFileException IniCannotWrite(const std::string& settingsFile);
 ERegistryException RegistryValueFailed(const std::string& valueName);
 EJPEG JpegError(int msgCode);
+// A JPEG file with more scans than any encoder writes, refused before it ties the
+// program up.
+EJPEG JpegTooManyScans();
 // systemText: the system's description of the error, already trimmed (TrimSystemText).
 EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText);
 EFCreateError FileCreateFailed(const std::string& path, const std::string& systemText);

@@ -2,8 +2,10 @@
 # Linux: the system's libjpeg62-turbo.
 # Windows: libjpeg-turbo from third_party/libjpeg-turbo (scripts/setup fetches it), built
 # statically with the same toolchain, so that tapesto.exe needs no DLL.
+# Fuzzing (TAPESTO_FUZZ): the same source built here with the sanitizers and the fuzzer's
+# coverage, so that the fuzzer sees inside the decoder; plain C, no SIMD.
 add_library(tapesto_jpeg INTERFACE)
-if(NOT WIN32)
+if(NOT WIN32 AND NOT TAPESTO_FUZZ)
   find_package(JPEG REQUIRED)
   target_link_libraries(tapesto_jpeg INTERFACE JPEG::JPEG)
   return()
@@ -20,7 +22,24 @@ set(TAPESTO_JPEG_PREFIX ${CMAKE_BINARY_DIR}/libjpeg-turbo)
 set(TAPESTO_JPEG_INSTALL ${TAPESTO_JPEG_PREFIX}/install)
 set(TAPESTO_JPEG_LIBRARY ${TAPESTO_JPEG_INSTALL}/lib/libjpeg.a)
 
-find_program(TAPESTO_NASM nasm REQUIRED)
+if(TAPESTO_FUZZ)
+  string(JOIN " " fuzz_flags -fsanitize=address,undefined -fno-sanitize-recover=all
+         -fno-omit-frame-pointer ${TAPESTO_FUZZ_COVERAGE})
+  # Only the fuzz targets supply the coverage hook, so the library's own checks compile
+  # without linking, and of its programs only the library is built.
+  set(TAPESTO_JPEG_VARIANT -DWITH_SIMD=OFF "-DCMAKE_C_FLAGS=${fuzz_flags}"
+      -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DRIGHT_SHIFT_IS_UNSIGNED=0)
+  set(TAPESTO_JPEG_BUILD_TARGET --target jpeg-static)
+  set(TAPESTO_JPEG_INSTALL_COMMAND
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory ${TAPESTO_JPEG_INSTALL}/lib
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libjpeg.a ${TAPESTO_JPEG_INSTALL}/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/jconfig.h <SOURCE_DIR>/jerror.h
+            <SOURCE_DIR>/jmorecfg.h <SOURCE_DIR>/jpeglib.h ${TAPESTO_JPEG_INSTALL}/include/)
+else()
+  find_program(TAPESTO_NASM nasm REQUIRED)
+  set(TAPESTO_JPEG_VARIANT -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+      -DCMAKE_ASM_NASM_COMPILER=${TAPESTO_NASM} -DWITH_SIMD=ON -DREQUIRE_SIMD=ON)
+endif()
 # Its own build does not share the outer build's job limit; these machines are shared.
 set(TAPESTO_JPEG_JOBS 2 CACHE STRING "Parallel jobs for building libjpeg-turbo")
 
@@ -28,19 +47,18 @@ ExternalProject_Add(libjpeg_turbo
   SOURCE_DIR ${TAPESTO_JPEG_SOURCE}
   PREFIX ${TAPESTO_JPEG_PREFIX}
   CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+    ${TAPESTO_JPEG_VARIANT}
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=${TAPESTO_JPEG_INSTALL}
-    -DCMAKE_ASM_NASM_COMPILER=${TAPESTO_NASM}
     -DENABLE_SHARED=OFF
     -DENABLE_STATIC=ON
     -DWITH_JPEG7=OFF
     -DWITH_JPEG8=OFF
-    -DWITH_SIMD=ON
-    -DREQUIRE_SIMD=ON
     -DWITH_TURBOJPEG=OFF
     -DWITH_JAVA=OFF
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${TAPESTO_JPEG_JOBS}
+                ${TAPESTO_JPEG_BUILD_TARGET}
+  ${TAPESTO_JPEG_INSTALL_COMMAND}
   BUILD_BYPRODUCTS ${TAPESTO_JPEG_LIBRARY}
   UPDATE_COMMAND ""
   LOG_CONFIGURE ON

@@ -22,6 +22,7 @@ constexpr std::uint64_t kColourTableSize = 256 * 4;
 
 void Check(TapestoJpegResult result) {
   if (result.status == TAPESTO_JPEG_NO_MEMORY) throw OutOfMemory();
+  if (result.status == TAPESTO_JPEG_TOO_MANY_SCANS) throw JpegTooManyScans();
   if (result.status != TAPESTO_JPEG_OK) throw JpegError(result.msg_code);
 }
 
@@ -92,8 +93,9 @@ void JpegConverter::ConvertJpeg(const std::string& source, const std::string& ta
                            &image));
 
   // The whole file, headers and rows, is one buffer; each scanline is decoded straight
-  // into its place, bottom row first in the file. Sizes are checked in 64 bits first:
-  // a bitmap too large for the file's 32-bit fields or for the address space is refused.
+  // into its place, bottom row first in the file. Sizes are checked in 64 bits, before
+  // libjpeg allocates anything for the image: a bitmap too large for the file's 32-bit
+  // fields or for the address space is refused.
   const Layout layout = LayoutOf(image);
   if (layout.fileSize > std::numeric_limits<std::uint32_t>::max() ||
       layout.fileSize > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
@@ -102,13 +104,15 @@ void JpegConverter::ConvertJpeg(const std::string& source, const std::string& ta
   std::unique_ptr<unsigned char[]> file(new (std::nothrow) unsigned char[fileSize]);
   if (!file) throw OutOfResources("");
 
-  WriteHeaders(file.get(), image, layout);
   const auto rowSize = static_cast<std::ptrdiff_t>(layout.rowSize);
   // libjpeg refuses images without rows, so the top row is the file's last.
   unsigned char* topRow = file.get() + fileSize - rowSize;
-  Check(tapesto_jpeg_read(decoder.get(), topRow, -rowSize, static_cast<std::size_t>(rowSize)));
+  Check(tapesto_jpeg_read(decoder.get(), topRow, -rowSize, static_cast<std::size_t>(rowSize),
+                          &image));
   decoder.reset();
   jpegBytes = {};
+  // The colour map is known once decoding has started.
+  WriteHeaders(file.get(), image, layout);
 
   files_.CreateAndWrite(target, file.get(), fileSize);
 }

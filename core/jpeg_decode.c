@@ -12,11 +12,13 @@
 typedef struct ErrorManager {
   struct jpeg_error_mgr pub;
   jmp_buf jump;
+  int too_many_scans;
 } ErrorManager;
 
 struct TapestoJpeg {
   struct jpeg_decompress_struct cinfo;
   ErrorManager err;
+  struct jpeg_progress_mgr progress;
   int cmyk;          /* four components, turned into blue, green, red here */
   int cmyk_inverted; /* Adobe's files store CMYK inverted */
   JSAMPROW cmyk_row; /* one CMYK scanline, from libjpeg's image pool */
@@ -35,11 +37,21 @@ static void emit_message(j_common_ptr cinfo, int msg_level) {
 
 static void output_message(j_common_ptr cinfo) { (void)cinfo; }
 
+/* libjpeg calls this before it reads each scan and between rows. */
+static void progress_monitor(j_common_ptr cinfo) {
+  ErrorManager* err = (ErrorManager*)cinfo->err;
+  if (((j_decompress_ptr)cinfo)->input_scan_number <= TAPESTO_JPEG_SCAN_LIMIT) return;
+  err->too_many_scans = 1;
+  longjmp(err->jump, 1);
+}
+
 static TapestoJpegResult result_of(const TapestoJpeg* jpeg, int failed) {
   TapestoJpegResult result;
   result.msg_code = failed ? jpeg->err.pub.msg_code : 0;
   if (!failed)
     result.status = TAPESTO_JPEG_OK;
+  else if (jpeg->err.too_many_scans)
+    result.status = TAPESTO_JPEG_TOO_MANY_SCANS;
   else if (result.msg_code == JERR_OUT_OF_MEMORY)
     result.status = TAPESTO_JPEG_NO_MEMORY;
   else
@@ -68,6 +80,8 @@ TapestoJpeg* tapesto_jpeg_create(void) {
     free(jpeg);
     return NULL;
   }
+  jpeg->progress.progress_monitor = progress_monitor;
+  jpeg->cinfo.progress = &jpeg->progress;
   return jpeg;
 }
 
@@ -81,7 +95,6 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
                                      unsigned long size, int quantize_colour,
                                      TapestoJpegImage* image) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
-  int i;
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
 
   /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
@@ -115,27 +128,14 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
   }
   if (cinfo->quantize_colors) cinfo->desired_number_of_colors = 236;
 
-  jpeg_start_decompress(cinfo);
-
-  if (jpeg->cmyk)
-    jpeg->cmyk_row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
-                                                 cinfo->output_width * 4, 1)[0];
+  /* The output's size without jpeg_start_decompress, which would already allocate (and
+     for progressive or quantized files fill) buffers for the whole image. */
+  jpeg_calc_output_dimensions(cinfo);
 
   memset(image, 0, sizeof(*image));
   image->width = cinfo->output_width;
   image->height = cinfo->output_height;
-  if (cinfo->quantize_colors) {
-    image->bits_per_pixel = 8;
-    image->colours = cinfo->actual_number_of_colors;
-    for (i = 0; i < image->colours && i < 256; ++i) {
-      int grey = cinfo->out_color_components == 1;
-      image->colour_map[i][0] = cinfo->colormap[0][i];
-      image->colour_map[i][1] = cinfo->colormap[grey ? 0 : 1][i];
-      image->colour_map[i][2] = cinfo->colormap[grey ? 0 : 2][i];
-    }
-  } else {
-    image->bits_per_pixel = 24;
-  }
+  image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
   return result_of(jpeg, 0);
 }
 
@@ -161,10 +161,26 @@ static void cmyk_to_bgr(unsigned char* out, const unsigned char* in, JDIMENSION 
 }
 
 TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
-                                    size_t row_size) {
+                                    size_t row_size, TapestoJpegImage* image) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
   size_t pixels_size;
+  int i;
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+
+  jpeg_start_decompress(cinfo);
+
+  if (jpeg->cmyk)
+    jpeg->cmyk_row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
+                                                 cinfo->output_width * 4, 1)[0];
+  if (cinfo->quantize_colors) {
+    int grey = cinfo->out_color_components == 1;
+    image->colours = cinfo->actual_number_of_colors;
+    for (i = 0; i < image->colours && i < 256; ++i) {
+      image->colour_map[i][0] = cinfo->colormap[0][i];
+      image->colour_map[i][1] = cinfo->colormap[grey ? 0 : 1][i];
+      image->colour_map[i][2] = cinfo->colormap[grey ? 0 : 2][i];
+    }
+  }
 
   pixels_size = (size_t)cinfo->output_width * (cinfo->quantize_colors ? 1 : 3);
   while (cinfo->output_scanline < cinfo->output_height) {

@@ -10,9 +10,14 @@ typedef struct TapestoJpeg TapestoJpeg;
 
 enum TapestoJpegStatus {
   TAPESTO_JPEG_OK = 0,
-  TAPESTO_JPEG_ERROR = 1,    /* libjpeg's error; msg_code holds its message code */
-  TAPESTO_JPEG_NO_MEMORY = 2 /* libjpeg could not have its working memory */
+  TAPESTO_JPEG_ERROR = 1,         /* libjpeg's error; msg_code holds its message code */
+  TAPESTO_JPEG_NO_MEMORY = 2,     /* libjpeg could not have its working memory */
+  TAPESTO_JPEG_TOO_MANY_SCANS = 3 /* more scans than TAPESTO_JPEG_SCAN_LIMIT */
 };
+
+/* Every scan is a pass over the whole image, so decoding time grows with pixels times
+   scans: a small file can hold thousands. Real encoders write at most a few dozen. */
+#define TAPESTO_JPEG_SCAN_LIMIT 100
 
 typedef struct TapestoJpegResult {
   int status;
@@ -25,21 +30,23 @@ typedef struct TapestoJpegImage {
   unsigned height;
   int bits_per_pixel;               /* 24 (blue, green, red) or 8 (colour index) */
   int colours;                      /* entries of colour_map when bits_per_pixel is 8 */
-  unsigned char colour_map[256][3]; /* red, green, blue */
+  unsigned char colour_map[256][3]; /* red, green, blue; filled by tapesto_jpeg_read */
 } TapestoJpegImage;
 
 /* NULL when there is no memory for it. */
 TapestoJpeg* tapesto_jpeg_create(void);
 void tapesto_jpeg_destroy(TapestoJpeg* jpeg);
 
-/* Reads the header from data (which must outlive the decoding) and starts the
-   decompression. Colour images are quantized to 8 bits when quantize_colour is
-   set; greyscale images always are. Fills image on success. */
+/* Reads the header from data (which must outlive the decoding) and sets the decoding
+   up, without starting it: the output's size is known here, before libjpeg allocates
+   anything for the image. Colour images are quantized to 8 bits when quantize_colour
+   is set; greyscale images always are. Fills image but its colour map on success. */
 TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
                                      unsigned long size, int quantize_colour,
                                      TapestoJpegImage* image);
 
-/* Decodes every scanline, top first: row r goes to top_row + r * stride, written as
-   blue, green, red (or colour indexes) and zero padding up to row_size bytes. */
+/* Starts the decompression, fills image's colour map, and decodes every scanline, top
+   first: row r goes to top_row + r * stride, written as blue, green, red (or colour
+   indexes) and zero padding up to row_size bytes. */
 TapestoJpegResult tapesto_jpeg_read(TapestoJpeg* jpeg, unsigned char* top_row, ptrdiff_t stride,
-                                    size_t row_size);
+                                    size_t row_size, TapestoJpegImage* image);

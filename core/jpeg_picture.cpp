@@ -34,8 +34,8 @@ bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewPicture& p
     // The 24-bit copy must fit the address space too.
     if (image.height && row > std::numeric_limits<size_t>::max() / 3 / image.height) return false;
     std::vector<unsigned char> rows(row * image.height);
-    if (tapesto_jpeg_read(decoder.get(), rows.data(), static_cast<ptrdiff_t>(row), row).status !=
-        TAPESTO_JPEG_OK)
+    if (tapesto_jpeg_read(decoder.get(), rows.data(), static_cast<ptrdiff_t>(row), row, &image)
+            .status != TAPESTO_JPEG_OK)
       return false;
     if (pixelSize == 1) {
       std::vector<unsigned char> bgr(rows.size() * 3);

@@ -9,6 +9,9 @@
 #include <map>
 
 #include "base/errors.h"
+extern "C" {
+#include "core/jpeg_decode.h"
+}
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
@@ -250,9 +253,46 @@ TEST(ConvertJpeg, FileCutShortIsDecodedOnWithoutAWord) {
 
 TEST(ConvertJpeg, BitmapTooLargeForTheFileFormatIsRefusedBeforeDecoding) {
   // 65500 x 65500 at 24 bits is about 12 GiB: more than the 32-bit size fields hold.
-  auto jpeg = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3);
-  fixture::SetJpegFrameSize(jpeg, 65500, 65500);
-  EXPECT_EQ(FailureOf<EOutOfResources>(jpeg, 32), OutOfResources("").Message());
+  // libjpeg would allocate (and for a progressive file fill) a buffer of that order
+  // when decoding starts; the refusal must come first. A first scan that libjpeg
+  // rejects once decoding starts (a DC scan not ending at coefficient 0) shows which
+  // came first.
+  auto breakFirstScan = [](std::vector<unsigned char> jpeg) {
+    const std::size_t sos = fixture::ScanOffsets(jpeg).at(0);
+    jpeg.at(sos + 5 + 2 * std::size_t{jpeg.at(sos + 4)} + 1) = 5;
+    return jpeg;
+  };
+  const auto small = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3, true);
+  ASSERT_EQ(FailureOf<EJPEG>(breakFirstScan(small)), JpegError(JERR_BAD_PROGRESSION).Message());
+
+  auto baseline = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3);
+  auto progressive = small;
+  fixture::SetJpegFrameSize(baseline, 65500, 65500);
+  fixture::SetJpegFrameSize(progressive, 65500, 65500);
+  const auto badFirstScan = breakFirstScan(progressive);
+
+  const std::pair<const char*, const std::vector<unsigned char>*> cases[] = {
+      {"baseline", &baseline}, {"progressive", &progressive}, {"bad first scan", &badFirstScan}};
+  for (const auto& [name, jpeg] : cases)
+    EXPECT_EQ(FailureOf<EOutOfResources>(*jpeg, 32), OutOfResources("").Message()) << name;
+}
+
+TEST(ConvertJpeg, FileWithMoreScansThanTheLimitIsRefused) {
+  // Each scan is a pass over the whole image; this is how a few kilobytes keep the
+  // program busy for minutes.
+  const auto progressive = MakeJpeg(16, 16, MakeDetailedPixels(16, 16, 3), 3, true);
+  const int scans = static_cast<int>(fixture::ScanOffsets(progressive).size());
+  ASSERT_EQ(scans, 10);  // libjpeg's own progression for colour
+  auto atLimit = progressive, overLimit = progressive;
+  fixture::RepeatLastScan(atLimit, TAPESTO_JPEG_SCAN_LIMIT - scans);
+  fixture::RepeatLastScan(overLimit, TAPESTO_JPEG_SCAN_LIMIT - scans + 1);
+  ASSERT_EQ(fixture::ScanOffsets(overLimit).size(), TAPESTO_JPEG_SCAN_LIMIT + 1u);
+
+  for (int depth : {8, 24}) {
+    EXPECT_EQ(Convert(atLimit, depth).size(), Convert(progressive, depth).size()) << depth;
+    EXPECT_EQ(FailureOf<EJPEG>(overLimit, depth), JpegTooManyScans().Message()) << depth;
+  }
+  EXPECT_EQ(JpegTooManyScans().Message(), "JPEG ファイルのスキャン数が多すぎます");
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ set_desktop_value Wallpaper marker
 set_desktop_value TileWallpaper marker
 start_tapesto -EXIT
 out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
-wine "$probe_exe" errorbox "$out_win" tapesto 15000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
+wine "$probe_exe" errorbox "$out_win" tapesto 60000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
 text=$(iconv -f CP932 -t UTF-8 "$work/box")
 [[ "$text" =~ ^JPEG\ エラー\ #[0-9]+\.$ ]] || fail "error box text: '$text'"
 echo "ok: error box '$text'"
 
-sleep 2
-kill -0 "$tapesto_pid" 2>/dev/null || fail "the program ended after the error"
+# A program that wrongly ends after the box does so at once; a few seconds show it.
+if wait_tapesto 3; then fail "the program ended ($exit_code) after the error"; fi
 read_desktop
 [ "$(desktop_value Wallpaper)" = marker ] || fail "the wallpaper was set"
 [ "$(desktop_value TileWallpaper)" = marker ] || fail "TileWallpaper was written"

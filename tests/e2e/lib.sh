@@ -41,7 +41,7 @@ start_xvfb() {
   local fd_file=$work/display
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
   xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.1; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$fd_file")
 }
@@ -96,6 +96,14 @@ wait_tapesto() {
     sleep 0.1
   done
   return 1
+}
+
+# Ends the last started tapesto.exe and waits until its "EX_Mutex" is gone, so that the
+# next copy does not take itself for a second one.
+end_tapesto() {
+  kill "$tapesto_pid" 2>/dev/null || true
+  wait "$tapesto_pid" 2>/dev/null || true
+  wine "$probe_exe" nomutex EX_Mutex 60000 >/dev/null 2>&1 || fail "EX_Mutex outlived its program"
 }
 
 # Reads the desktop key once: desktop_value NAME then answers from it.

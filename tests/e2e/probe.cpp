@@ -27,6 +27,8 @@
 //   probe desktop   makes a window, which starts Wine's desktop and its display driver,
 //       prints "ready" once that worked and stays, so that the desktop does, until it is
 //       ended; exits with 1 at once when the desktop came too late for this process
+//   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
+//       after its last holder has ended; fails when one still does
 #include <windows.h>
 
 #include <cstdio>
@@ -303,6 +305,16 @@ int Desktop() {
   for (;;) Sleep(INFINITE);
 }
 
+int NoMutex(const char* name, DWORD timeout) {
+  for (DWORD waited = 0; waited <= timeout; waited += 100) {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (!mutex) return 0;
+    CloseHandle(mutex);
+    Sleep(100);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,10 +358,12 @@ int main(int argc, char** argv) {
     return Tooltip(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
   if (command == "desktop" && argc == 2) return Desktop();
+  if (command == "nomutex" && argc == 4)
+    return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop "
+      "trayforget|broadcast|desktop|nomutex "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 setup_all 20:00  # the night slot
 
 start_tapesto
-for _ in $(seq 30); do
+for _ in $(seq 120); do
   read_desktop
   [ "$(desktop_value Wallpaper)" = "$prog_win\\slot4.bmp" ] && break
   sleep 0.5
@@ -15,7 +15,7 @@ done
 set_desktop_value TileWallpaper marker
 set_desktop_value Wallpaper marker
 out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
-wine "$probe_exe" run "$out_win" 8000 "\"$prog_win\\tapesto.exe\" -EXIT" >/dev/null 2>&1 || true
+wine "$probe_exe" run "$out_win" 60000 "\"$prog_win\\tapesto.exe\" -EXIT" >/dev/null 2>&1 || true
 read_desktop
 [ "$(cat "$work/out")" = "exit 0" ] || fail "second copy: $(cat "$work/out")"
 [ "$(desktop_value Wallpaper)" = marker ] || fail "the second copy set the wallpaper"

@@ -1,10 +1,10 @@
 #include "tests/support/jpeg_fixture.h"
 
+#include <jpeglib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <jpeglib.h>
 
 namespace tapesto::fixture {
 
@@ -25,10 +25,10 @@ std::vector<unsigned char> MakeJpeg(int width, int height, const std::vector<uns
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = components;
   cinfo.in_color_space = space == JpegColourSpace::Unknown ? JCS_UNKNOWN
-                         : components == 1                ? JCS_GRAYSCALE
-                         : components == 3                ? JCS_RGB
-                         : components == 4                ? JCS_CMYK
-                                                          : JCS_UNKNOWN;
+                         : components == 1                 ? JCS_GRAYSCALE
+                         : components == 3                 ? JCS_RGB
+                         : components == 4                 ? JCS_CMYK
+                                                           : JCS_UNKNOWN;
   jpeg_set_defaults(&cinfo);
   if (space == JpegColourSpace::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
   if (space == JpegColourSpace::CmykPlain) cinfo.write_Adobe_marker = FALSE;
@@ -55,10 +55,10 @@ std::vector<unsigned char> MakeDetailedPixels(int width, int height, int compone
     for (int x = 0; x < width; ++x) {
       noise = noise * 1103515245u + 12345u;
       for (int c = 0; c < components; ++c) {
-        int value = c == 0 ? x * 255 / (width > 1 ? width - 1 : 1)
-                  : c == 1 ? y * 255 / (height > 1 ? height - 1 : 1)
-                  : c == 2 ? ((x / 4 + y / 4) % 2) * 160 + 40
-                           : (x * y) % 256;
+        int value = c == 0   ? x * 255 / (width > 1 ? width - 1 : 1)
+                    : c == 1 ? y * 255 / (height > 1 ? height - 1 : 1)
+                    : c == 2 ? ((x / 4 + y / 4) % 2) * 160 + 40
+                             : (x * y) % 256;
         value += static_cast<int>((noise >> (16 + c * 3)) % 24) - 12;
         pixels.push_back(static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value));
       }
@@ -81,6 +81,36 @@ void SetJpegFrameSize(std::vector<unsigned char>& jpeg, int width, int height) {
     i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
   }
   throw std::invalid_argument("SetJpegFrameSize: no frame marker");
+}
+
+std::vector<std::size_t> ScanOffsets(const std::vector<unsigned char>& jpeg) {
+  std::vector<std::size_t> scans;
+  std::size_t i = 2;  // after the start-of-image marker
+  while (i + 3 < jpeg.size() && jpeg[i] == 0xFF) {
+    const unsigned marker = jpeg[i + 1];
+    if (marker == 0xD9) break;
+    if (marker != 0xDA) {
+      i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+      continue;
+    }
+    scans.push_back(i);
+    // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a
+    // restart marker.
+    i += 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    while (i + 1 < jpeg.size() &&
+           !(jpeg[i] == 0xFF && jpeg[i + 1] != 0 && (jpeg[i + 1] < 0xD0 || jpeg[i + 1] > 0xD7)))
+      ++i;
+  }
+  return scans;
+}
+
+void RepeatLastScan(std::vector<unsigned char>& jpeg, int extra) {
+  const auto scans = ScanOffsets(jpeg);
+  if (scans.empty() || jpeg.size() < 2 || jpeg[jpeg.size() - 2] != 0xFF || jpeg.back() != 0xD9)
+    throw std::invalid_argument("RepeatLastScan: no scan, or no end marker");
+  const std::vector<unsigned char> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(scans.back()),
+                                        jpeg.end() - 2);
+  for (int n = 0; n < extra; ++n) jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
 }
 
 ReferenceImage DecodeReference(const std::vector<unsigned char>& jpeg, bool quantize) {
@@ -108,8 +138,8 @@ ReferenceImage DecodeReference(const std::vector<unsigned char>& jpeg, bool quan
   }
   for (int i = 0; quantize && i < cinfo.actual_number_of_colors; ++i) {
     const int last = cinfo.out_color_components - 1;
-    image.colours.push_back({cinfo.colormap[0][i], cinfo.colormap[last > 0 ? 1 : 0][i],
-                             cinfo.colormap[last][i]});
+    image.colours.push_back(
+        {cinfo.colormap[0][i], cinfo.colormap[last > 0 ? 1 : 0][i], cinfo.colormap[last][i]});
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
