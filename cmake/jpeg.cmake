@@ -43,12 +43,26 @@ endif()
 # Its own build does not share the outer build's job limit; these machines are shared.
 set(TAPESTO_JPEG_JOBS 2 CACHE STRING "Parallel jobs for building libjpeg-turbo")
 
+# Size: one section per function and datum, so that the link drops the encoder and the
+# library's other unused parts (the program links with --gc-sections). Its error messages
+# are never formatted, so msvcrt's stdio does instead of MinGW's own, which is larger.
+set(TAPESTO_JPEG_C_FLAGS "-ffunction-sections -fdata-sections -D__USE_MINGW_ANSI_STDIO=0")
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # 32-bit Windows unwinds C++ exceptions with DWARF tables, and the linker keeps every
+  # table with the code it names, so the library's unused code could not be dropped. No
+  # exception ever passes through libjpeg (its errors come back by longjmp, which on
+  # 32-bit Windows needs no tables), so it goes without them. 64-bit Windows needs them
+  # for longjmp and keeps them.
+  string(APPEND TAPESTO_JPEG_C_FLAGS " -fno-asynchronous-unwind-tables -fno-unwind-tables")
+endif()
+
 ExternalProject_Add(libjpeg_turbo
   SOURCE_DIR ${TAPESTO_JPEG_SOURCE}
   PREFIX ${TAPESTO_JPEG_PREFIX}
   CMAKE_ARGS
     ${TAPESTO_JPEG_VARIANT}
     -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_C_FLAGS=${TAPESTO_JPEG_C_FLAGS}"
     -DCMAKE_INSTALL_PREFIX=${TAPESTO_JPEG_INSTALL}
     -DENABLE_SHARED=OFF
     -DENABLE_STATIC=ON
