@@ -22,6 +22,11 @@ Application::~Application() {
 
 Application* Application::Current() { return current; }
 
+Application& Application::Running() {
+  if (!current) throw EInvalidOperation("no application");
+  return *current;
+}
+
 void Application::FormCreated(Form* form) {
   form->AfterConstruction();
   if (!mainForm_) {

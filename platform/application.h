@@ -19,6 +19,8 @@ class Application : public Component {
 
   // The one application of the running program (the last one made).
   static Application* Current();
+  // The same, for code that cannot work without one: EInvalidOperation when there is none.
+  static Application& Running();
 
   IUiBackend& Ui() const { return ui_; }
 

@@ -24,11 +24,7 @@ WinControl::~WinControl() {
   }
 }
 
-Application& WinControl::App() const {
-  Application* application = Application::Current();
-  if (!application) throw EInvalidOperation("no application");
-  return *application;
-}
+Application& WinControl::App() const { return Application::Running(); }
 
 void WinControl::SetParent(WinControl* parent) {
   if (parent == parent_) return;

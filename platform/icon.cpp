@@ -7,11 +7,7 @@ namespace tapesto {
 
 namespace {
 
-IUiBackend& Ui() {
-  Application* application = Application::Current();
-  if (!application) throw EInvalidOperation("no application");
-  return application->Ui();
-}
+IUiBackend& Ui() { return Application::Running().Ui(); }
 
 }  // namespace
 

@@ -28,13 +28,12 @@ void TPopupMenu::Notification(Component* component, Operation operation) {
 }
 
 void TPopupMenu::Popup(int32_t x, int32_t y) {
-  Application* application = Application::Current();
-  if (!application) throw EInvalidOperation("no application");
+  Application& application = Application::Running();
   std::vector<MenuEntry> entries;
   for (TMenuItem* item : items_) entries.push_back({item->Caption, item->IsSeparator()});
   // The menu runs a message loop of its own: items may go while it is open.
   const std::vector<TMenuItem*> shown = items_;
-  const int chosen = application->Ui().TrackPopupMenu(entries, x, y);
+  const int chosen = application.Ui().TrackPopupMenu(entries, x, y);
   if (chosen < 0 || chosen >= static_cast<int>(shown.size())) return;
   TMenuItem* item = shown[chosen];
   if (std::find(items_.begin(), items_.end(), item) != items_.end()) item->Click();

@@ -17,10 +17,8 @@ OpenDialogParams OpenDialog::Params() const {
 }
 
 bool OpenDialog::Execute() {
-  Application* application = Application::Current();
-  if (!application) throw EInvalidOperation("no application");
   OpenDialogParams params = Params();
-  if (!application->Ui().RunOpenDialog(params)) return false;
+  if (!Application::Running().Ui().RunOpenDialog(params)) return false;
   FileName = params.FileName;
   FilterIndex = params.FilterIndex;
   return true;

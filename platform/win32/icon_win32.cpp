@@ -6,22 +6,6 @@
 
 namespace tapesto {
 
-namespace {
-
-std::string LastErrorText() {
-  const DWORD code = GetLastError();
-  if (code == ERROR_SUCCESS) return "";
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  return TrimSystemText(result);
-}
-
-}  // namespace
-
 IconHandle Win32Ui::LoadIconResource(int id) {
   // The small image, as the tray shows it; an image of its own, freed with DestroyIcon.
   SetLastError(ERROR_SUCCESS);

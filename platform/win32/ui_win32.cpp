@@ -25,19 +25,6 @@ ATOM formAtom = 0;
 
 HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
-// Empty when the failed call left no error: the text of an older one would mislead.
-std::string LastErrorText() {
-  const DWORD code = GetLastError();
-  if (code == ERROR_SUCCESS) return "";
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  return TrimSystemText(result);
-}
-
 // Runs one message of a window through its object. The only place where an error that
 // escapes an event handler becomes the error box.
 template <typename Handler>
@@ -189,6 +176,18 @@ bool IsEdit(HWND window) {
 }
 
 }  // namespace
+
+std::string LastErrorText() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_SUCCESS) return "";
+  char* text = nullptr;
+  DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = length ? std::string(text, length) : std::string();
+  if (text) LocalFree(text);
+  return TrimSystemText(result);
+}
 
 Win32Ui::Win32Ui(int dpi) {
   RegisterClasses();

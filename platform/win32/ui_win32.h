@@ -11,6 +11,10 @@
 
 namespace tapesto {
 
+// The system's text for the calling thread's last error, trimmed as error boxes show it;
+// empty when the failed call left no error, since an older one's text would mislead.
+std::string LastErrorText();
+
 class Win32Ui : public IUiBackend {
  public:
   // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.

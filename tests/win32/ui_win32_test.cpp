@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +129,8 @@ TEST_F(Win32Backend, AHiddenChildWindowReceivesPostedMessages) {
 TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
   FakeProgram program;
   TForm1* form = application.CreateForm<TForm1>(program.Services());
+  // The form goes before the fakes it was given: its tray icon leaves through them.
+  std::unique_ptr<TForm1> owned(form);
 
   HWND window = static_cast<HWND>(form->Handle());
   EXPECT_FALSE(IsWindowVisible(window));
