@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "platform/win32/ui_win32.h"
+
 namespace tapesto {
 
 namespace {
@@ -262,6 +265,29 @@ class PageTemplate {
   HGLOBAL memory_ = nullptr;
 };
 
+// The common dialogs' library is loaded the first time a file is browsed for, never at start:
+// with all it brings along it would weigh on the program for the whole of its quiet life in
+// the tray.
+struct CommonDialogs {
+  BOOL(WINAPI* GetOpenFileNameA)(OPENFILENAMEA*) = nullptr;
+  DWORD(WINAPI* CommDlgExtendedError)() = nullptr;
+};
+
+const CommonDialogs* LoadCommonDialogs() {
+  static CommonDialogs dialogs;
+  static bool loaded = false;
+  if (!loaded) {
+    if (HMODULE library = LoadLibraryA("comdlg32.dll")) {
+      dialogs.GetOpenFileNameA = reinterpret_cast<decltype(dialogs.GetOpenFileNameA)>(
+          reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameA")));
+      dialogs.CommDlgExtendedError = reinterpret_cast<decltype(dialogs.CommDlgExtendedError)>(
+          reinterpret_cast<void (*)()>(GetProcAddress(library, "CommDlgExtendedError")));
+    }
+    loaded = dialogs.GetOpenFileNameA && dialogs.CommDlgExtendedError;
+  }
+  return loaded ? &dialogs : nullptr;
+}
+
 }  // namespace
 
 bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) {
@@ -289,12 +315,14 @@ bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) 
     dialog.lCustData = reinterpret_cast<LPARAM>(&preview);
   }
 
+  const CommonDialogs* dialogs = LoadCommonDialogs();
+  if (!dialogs) throw OutOfResources(LastErrorText());
   params.FileName.copy(file.data(), kFileBufferSize - 1);
-  BOOL confirmed = GetOpenFileNameA(&dialog);
-  if (!confirmed && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
+  BOOL confirmed = dialogs->GetOpenFileNameA(&dialog);
+  if (!confirmed && dialogs->CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
     // A text that names no valid file would keep the dialog from opening at all.
     std::fill(file.begin(), file.end(), '\0');
-    confirmed = GetOpenFileNameA(&dialog);
+    confirmed = dialogs->GetOpenFileNameA(&dialog);
   }
   if (!confirmed) return false;
   params.FileName = file.data();
