@@ -15,7 +15,10 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック'
 # Every program of the prefix, the probe included, on one virtual desktop that draws frames.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-wineserver -k 2>/dev/null || true  # the desktop comes with the next start
+wineserver -k 2>/dev/null || true
+# The virtual desktop, up before the dialog makes its first window: a program that has to
+# start it itself waits only 10 s for it and then can make no window at all.
+"$e2e_root/scripts/wine-desktop" start "$probe_exe" "$work/wine-desktop" || fail "no desktop"
 cp "$host_exe" "$prog/tapesto_dialog_host.exe"
 (cd "$prog" && convert -size 320x200 gradient:'#ff8000-#0040ff' -fill white \
   -draw 'circle 160,100 160,60' scene.jpg)
@@ -29,9 +32,16 @@ win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 out=$(win_path "$work/out")
 result() { iconv -f CP932 -t UTF-8 "$work/out" || { xxd "$work/out" | head -5 >&2; return 1; }; }
 # Waits until the dialog is shown (1) or hidden (0); its state is then in $state.
+# A probe that Wine failed to start leaves no answer at all: it is started again.
 wait_dialog() {
-  probe window "$out" "$caption" "$1" 20000 || fail "the dialog did not become $([ "$1" = 1 ] && echo visible || echo hidden)"
-  state=$(result)
+  local try
+  for try in 1 2 3; do
+    rm -f "$work/out"
+    probe window "$out" "$caption" "$1" 20000 && { state=$(result); return 0; }
+    [ -s "$work/out" ] && break
+    echo "note: the probe gave no answer (try $try)" >&2
+  done
+  fail "the dialog did not become $([ "$1" = 1 ] && echo visible || echo hidden): $(cat "$work/out" 2>/dev/null)"
 }
 focused() { wait_dialog 1; sed -n 's/^focus //p' <<<"$state"; }
 press() {
