@@ -40,20 +40,13 @@ HBITMAP BitmapOf(const PreviewPicture& picture) {
   if (width <= 0 || height <= 0 ||
       picture.Bgr.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3)
     return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  unsigned char* bits = nullptr;
+  HBITMAP bitmap = static_cast<HBITMAP>(MakeTopDownBitmap(width, height, &bits));
   if (!bitmap) return nullptr;
   const size_t row = static_cast<size_t>(width) * 3;
   const size_t stride = (row + 3) & ~size_t{3};
   for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<unsigned char*>(bits) + y * stride, picture.Bgr.data() + y * row, row);
+    std::memcpy(bits + y * stride, picture.Bgr.data() + y * row, row);
   return bitmap;
 }
 

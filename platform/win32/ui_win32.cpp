@@ -189,6 +189,20 @@ std::string LastErrorText() {
   return TrimSystemText(result);
 }
 
+void* MakeTopDownBitmap(int width, int height, unsigned char** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  *bits = static_cast<unsigned char*>(pixels);
+  return bitmap;
+}
+
 Win32Ui::Win32Ui(int dpi) {
   RegisterClasses();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
@@ -228,21 +242,14 @@ void* Win32Ui::FontFor(const std::string& name, int height) {
 void* Win32Ui::GlyphList(const Glyph& glyph) {
   const int width = glyph.Width, height = glyph.Height;
   if (glyph.Empty() || glyph.Pixels.size() != static_cast<size_t>(width) * height) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  unsigned char* bits = nullptr;
+  HBITMAP bitmap = static_cast<HBITMAP>(MakeTopDownBitmap(width, height, &bits));
   if (!bitmap) return nullptr;
   const int stride = (width * 3 + 3) & ~3;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const uint32_t rgb = kGlyphPalette[glyph.At(x, y)];
-      auto* pixel = static_cast<unsigned char*>(bits) + y * stride + x * 3;
+      unsigned char* pixel = bits + y * stride + x * 3;
       pixel[0] = rgb & 0xFF;
       pixel[1] = (rgb >> 8) & 0xFF;
       pixel[2] = (rgb >> 16) & 0xFF;

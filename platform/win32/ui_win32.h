@@ -15,6 +15,10 @@ namespace tapesto {
 // empty when the failed call left no error, since an older one's text would mislead.
 std::string LastErrorText();
 
+// A 24-bit bitmap (HBITMAP) whose rows run from the top, each padded to 4 bytes; bits then
+// points at its first row. Null when the system refuses.
+void* MakeTopDownBitmap(int width, int height, unsigned char** bits);
+
 class Win32Ui : public IUiBackend {
  public:
   // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.

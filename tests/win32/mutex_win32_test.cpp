@@ -1,10 +1,9 @@
-#include <windows.h>
+#include "platform/win32/mutex_win32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
-
-#include "platform/win32/mutex_win32.h"
 
 namespace tapesto {
 namespace {

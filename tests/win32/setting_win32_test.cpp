@@ -19,18 +19,10 @@
 #include "platform/win32/ui_win32.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_process.h"
+#include "tests/win32/recording_ui.h"
 
 namespace tapesto {
 namespace {
-
-class RecordingWin32Ui : public Win32Ui {
- public:
-  using Win32Ui::Win32Ui;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + "|" + text);
-  }
-  std::vector<std::string> boxes;
-};
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -14,19 +14,11 @@
 #include "platform/menus.h"
 #include "platform/timer.h"
 #include "platform/win32/ui_win32.h"
+#include "tests/win32/recording_ui.h"
 #include "tray/task_tray.h"
 
 namespace tapesto {
 namespace {
-
-// The real backend with the error box recorded instead of shown.
-class RecordingWin32Ui : public Win32Ui {
- public:
-  void ShowErrorBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + "|" + text);
-  }
-  std::vector<std::string> boxes;
-};
 
 // The icons that Wine's tray shows: without a desktop shell of its own it keeps them in a
 // small window of its own, one child window per icon.

@@ -16,18 +16,10 @@
 #include "platform/controls.h"
 #include "platform/timer.h"
 #include "tests/support/fake_program.h"
+#include "tests/win32/recording_ui.h"
 
 namespace tapesto {
 namespace {
-
-// The real backend with the error box recorded instead of shown.
-class RecordingWin32Ui : public Win32Ui {
- public:
-  void ShowErrorBox(const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption + "|" + text);
-  }
-  std::vector<std::string> boxes;
-};
 
 class Win32Backend : public ::testing::Test {
  protected:
