@@ -1,7 +1,7 @@
 // The pictures of the settings dialog's buttons, drawn in res/glyphs.txt.
 #pragma once
 
-#include "platform/glyph.h"
+#include "ui/glyph.h"
 
 namespace tapesto::glyphs {
 

@@ -1,7 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/command_line.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

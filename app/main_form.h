@@ -6,13 +6,13 @@
 #include "app/setting.h"
 #include "core/wallpaper.h"
 #include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/menus.h"
-#include "platform/mouse_events.h"
 #include "platform/process.h"
-#include "platform/timer.h"
 #include "platform/tray_shell.h"
 #include "tray/task_tray.h"
+#include "ui/controls.h"
+#include "ui/menus.h"
+#include "ui/mouse_events.h"
+#include "ui/timer.h"
 
 namespace tapesto {
 

@@ -9,7 +9,7 @@
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/mutex_win32.h"
 #include "platform/win32/tray_win32.h"
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 using namespace tapesto;
 

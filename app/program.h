@@ -6,7 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/setting.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

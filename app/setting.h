@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/settings.h"
-#include "platform/controls.h"
 #include "platform/desktop.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/open_dialog.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/open_dialog.h"
 
 namespace tapesto {
 

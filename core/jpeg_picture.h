@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "base/preview_picture.h"
 
 namespace tapesto {
 

@@ -3,10 +3,9 @@
 
 #include <string>
 
-namespace tapesto {
+#include "platform/handles.h"
 
-// An opaque window handle (HWND on Windows).
-using WindowHandle = void*;
+namespace tapesto {
 
 // HKEY_CURRENT_USER\Control Panel\desktop, opened (never created), written, closed.
 class IDesktopKey {

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/desktop.h"
-#include "platform/ui_types.h"
+#include "platform/handles.h"
 
 namespace tapesto {
 

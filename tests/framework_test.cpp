@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/headless_ui.h"
-#include "platform/timer.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/headless_ui.h"
+#include "ui/timer.h"
 
 namespace tapesto {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/headless_ui.h"
-#include "platform/icon.h"
-#include "platform/menus.h"
+#include "ui/application.h"
+#include "ui/headless_ui.h"
+#include "ui/icon.h"
+#include "ui/menus.h"
 
 namespace tapesto {
 namespace {

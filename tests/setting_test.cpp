@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/headless_ui.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/sample_jpeg.h"
+#include "ui/application.h"
+#include "ui/headless_ui.h"
 
 namespace tapesto {
 namespace {

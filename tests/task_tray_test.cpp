@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/headless_ui.h"
-#include "platform/menus.h"
 #include "tests/fakes/fake_tray_shell.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/headless_ui.h"
+#include "ui/menus.h"
 
 namespace tapesto {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/headless_ui.h"
 #include "tests/support/fake_program.h"
 #include "tray/task_tray.h"
+#include "ui/headless_ui.h"
 
 namespace tapesto {
 namespace {

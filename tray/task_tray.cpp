@@ -6,7 +6,7 @@
 
 #include "base/errors.h"
 #include "base/shift_jis.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

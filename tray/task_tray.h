@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/components.h"
-#include "platform/controls.h"
-#include "platform/icon.h"
-#include "platform/menus.h"
-#include "platform/mouse_events.h"
 #include "platform/tray_shell.h"
+#include "ui/components.h"
+#include "ui/controls.h"
+#include "ui/icon.h"
+#include "ui/menus.h"
+#include "ui/mouse_events.h"
 
 namespace tapesto {
 

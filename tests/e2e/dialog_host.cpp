@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/setting.h"
-#include "platform/application.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/ui_win32.h"
+#include "ui/application.h"
+#include "ui/win32/ui_win32.h"
 
 using namespace tapesto;
 

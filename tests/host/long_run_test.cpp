@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/headless_ui.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/jpeg_fixture.h"
+#include "ui/headless_ui.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 

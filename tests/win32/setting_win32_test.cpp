@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/setting.h"
-#include "platform/application.h"
 #include "platform/system.h"
-#include "platform/timer.h"
-#include "platform/win32/ui_win32.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/win32/recording_ui.h"
+#include "ui/application.h"
+#include "ui/timer.h"
+#include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/menus.h"
-#include "platform/timer.h"
-#include "platform/win32/ui_win32.h"
 #include "tests/win32/recording_ui.h"
 #include "tray/task_tray.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/menus.h"
+#include "ui/timer.h"
+#include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 namespace {

@@ -1,6 +1,6 @@
 // The framework's Win32 backend under Wine: messages, clicks and timers reach their objects
 // through the window procedures, and what escapes a handler becomes the error box.
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,11 +12,11 @@
 
 #include "app/main_form.h"
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/timer.h"
 #include "tests/support/fake_program.h"
 #include "tests/win32/recording_ui.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/timer.h"
 
 namespace tapesto {
 namespace {

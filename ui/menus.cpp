@@ -1,9 +1,9 @@
-#include "platform/menus.h"
+#include "ui/menus.h"
 
 #include <algorithm>
 
 #include "base/errors.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

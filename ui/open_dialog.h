@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/components.h"
-#include "platform/dialogs.h"
+#include "ui/components.h"
+#include "ui/dialogs.h"
 
 namespace tapesto {
 

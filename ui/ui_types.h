@@ -3,10 +3,9 @@
 
 #include <string>
 
-namespace tapesto {
+#include "platform/handles.h"
 
-// An opaque icon image handle (HICON on Windows); null for none.
-using IconHandle = void*;
+namespace tapesto {
 
 // One line of a popup menu as the window system shows it.
 struct MenuEntry {

@@ -1,9 +1,9 @@
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 
 #include "base/errors.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

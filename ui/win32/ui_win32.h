@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui_backend.h"
+#include "ui/ui_backend.h"
 
 namespace tapesto {
 

@@ -1,7 +1,7 @@
-#include "platform/icon.h"
+#include "ui/icon.h"
 
 #include "base/errors.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/open_dialog_win32.h"
+#include "ui/win32/open_dialog_win32.h"
 
 #include <windows.h>
 // commdlg.h and dlgs.h need windows.h first.
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 

@@ -1,8 +1,8 @@
-#include "platform/headless_ui.h"
+#include "ui/headless_ui.h"
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/timer.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/timer.h"
 
 namespace tapesto {
 

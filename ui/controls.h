@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/components.h"
-#include "platform/ui_backend.h"
+#include "ui/components.h"
+#include "ui/ui_backend.h"
 
 namespace tapesto {
 

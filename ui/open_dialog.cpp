@@ -1,7 +1,7 @@
-#include "platform/open_dialog.h"
+#include "ui/open_dialog.h"
 
 #include "base/errors.h"
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

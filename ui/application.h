@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/components.h"
-#include "platform/ui_backend.h"
+#include "ui/components.h"
+#include "ui/ui_backend.h"
 
 namespace tapesto {
 

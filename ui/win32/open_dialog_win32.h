@@ -1,7 +1,7 @@
 // The system's open-file dialog, with a pane that previews the selected picture.
 #pragma once
 
-#include "platform/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace tapesto {
 

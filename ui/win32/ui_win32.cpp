@@ -1,14 +1,14 @@
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 #include <windows.h>
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
 #include "base/errors.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/timer.h"
-#include "platform/win32/open_dialog_win32.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/timer.h"
+#include "ui/win32/open_dialog_win32.h"
 
 namespace tapesto {
 

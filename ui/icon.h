@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/ui_types.h"
+#include "ui/ui_types.h"
 
 namespace tapesto {
 

@@ -3,7 +3,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "base/preview_picture.h"
 
 namespace tapesto {
 
@@ -22,13 +23,6 @@ struct OpenDialogParams {
 // more zero byte at the end. A "|" that is the second byte of a Shift-JIS character
 // belongs to that character.
 std::string SystemFilterList(const std::string& filter);
-
-// A picture decoded for the preview: blue, green, red, rows top first, no padding.
-struct PreviewPicture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<unsigned char> Bgr;
-};
 
 // Decodes a picture that the window system cannot read itself (a JPEG); false when the
 // file is of another kind or cannot be read or decoded. Never throws.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "platform/components.h"
+#include "ui/components.h"
 
 namespace tapesto {
 

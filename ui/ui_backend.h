@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/glyph.h"
-#include "platform/ui_types.h"
+#include "ui/dialogs.h"
+#include "ui/glyph.h"
+#include "ui/ui_types.h"
 
 namespace tapesto {
 

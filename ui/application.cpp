@@ -1,7 +1,7 @@
-#include "platform/application.h"
+#include "ui/application.h"
 
 #include "base/errors.h"
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace tapesto {
 

@@ -1,4 +1,4 @@
-#include "platform/components.h"
+#include "ui/components.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
-#include "platform/headless_ui.h"
+#include "ui/headless_ui.h"
 
 namespace tapesto {
 

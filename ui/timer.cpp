@@ -1,6 +1,6 @@
-#include "platform/timer.h"
+#include "ui/timer.h"
 
-#include "platform/application.h"
+#include "ui/application.h"
 
 namespace tapesto {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_backend.h"
+#include "ui/ui_backend.h"
 
 namespace tapesto {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/components.h"
+#include "ui/components.h"
 
 namespace tapesto {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "base/errors.h"
-#include "platform/win32/ui_win32.h"
+#include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/components.h"
+#include "ui/components.h"
 
 namespace tapesto {
 
