@@ -1,6 +1,7 @@
 // The component framework on the headless backend.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,80 @@ TEST(Component, RemovalIsToldToTheOwnerTheOthersAndWhoAskedForIt) {
   EXPECT_EQ(events, (std::vector<std::string>{"free other", "stranger hears other go",
                                               "last hears other go", "free last",
                                               "tray hears last go", "stranger hears last go"}));
+}
+
+// A part whose loading or hearing of a newcomer makes or frees other parts of its owner.
+class Meddler : public Component {
+ public:
+  Meddler(Component* owner, std::string name) : Component(owner) { Name = std::move(name); }
+  void Loaded() override {
+    events.push_back("loaded " + Name);
+    if (onLoaded) onLoaded();
+  }
+  void Notification(Component* component, Operation operation) override {
+    if (operation == Operation::opInsert && onInsert) {
+      auto once = std::move(onInsert);
+      onInsert = nullptr;
+      once(component);
+    }
+  }
+  std::function<void()> onLoaded;
+  std::function<void(Component*)> onInsert;
+};
+
+TEST(Component, WalksOfTheOwnedListSurviveHandlersThatMakeOrFreeParts) {
+  events.clear();
+  HeadlessUi ui;
+  Application application(ui);
+  Form form(nullptr);
+  auto* maker = new Meddler(&form, "maker");
+  auto* freer = new Meddler(&form, "freer");
+  auto* doomed = new Meddler(&form, "doomed");
+  new Meddler(&form, "last");
+  // Enough newcomers that the list must move elsewhere in memory.
+  maker->onLoaded = [&] {
+    for (int i = 0; i < 64; ++i) new Meddler(&form, "new");
+  };
+  freer->onLoaded = [&] { delete doomed; };
+  form.AfterConstruction();
+  // Each part that was there is loaded once; the freed one never, the new ones not by this walk.
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded maker", "loaded freer", "loaded last"}));
+
+  // Hearing of a newcomer, a part makes others: the parts after it still hear of it.
+  Form other(nullptr);
+  auto* first = new Meddler(&other, "first");
+  auto* listener = new Meddler(&other, "listener");
+  std::vector<Component*> heard;
+  first->onInsert = [&](Component*) {
+    for (int i = 0; i < 64; ++i) new Meddler(&other, "made");
+    listener->onInsert = [&](Component* newcomer) { heard.push_back(newcomer); };
+  };
+  auto* third = new Meddler(&other, "third");
+  EXPECT_EQ(heard, std::vector<Component*>{third});
+  EXPECT_EQ(other.Components().size(), 2u + 1u + 64u);
+}
+
+TEST(WinControl, DestroyingAWindowForgetsTheHandlesOfNestedControls) {
+  HeadlessUi ui;
+  Application application(ui);
+  Form* form = application.CreateForm<Form>();
+  Form* elsewhere = application.CreateForm<Form>();
+  auto* outer = new Bevel(form);
+  outer->SetParent(form);
+  auto* inner = new Bevel(form);
+  inner->SetParent(outer);
+  auto* button = new Button(form);
+  button->SetParent(inner);
+  form->HandleNeeded();
+  ASSERT_NE(ui.Find(button->Handle()), nullptr);
+
+  // Moved to another form, the frame's window goes with everything in it.
+  outer->SetParent(elsewhere);
+  EXPECT_FALSE(inner->HandleAllocated());
+  EXPECT_FALSE(button->HandleAllocated());
+  // Asked for again, each is made anew under its new form.
+  EXPECT_NE(ui.Find(button->Handle()), nullptr);
+  EXPECT_EQ(ui.Find(button->Handle())->Parent, inner->Handle());
 }
 
 class Probe : public Form {

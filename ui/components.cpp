@@ -29,11 +29,20 @@ Component::~Component() {
   if (owner_) owner_->Remove(this);
 }
 
+void Component::ForEachComponent(const std::function<void(Component*)>& visit) const {
+  // A visit may make or free components: the list itself may move under a walk.
+  const std::vector<Component*> snapshot = components_;
+  for (Component* component : snapshot)
+    if (std::find(components_.begin(), components_.end(), component) != components_.end())
+      visit(component);
+}
+
 void Component::Insert(Component* component) {
   components_.push_back(component);
   Notification(component, Operation::opInsert);
-  for (Component* sibling : components_)
+  ForEachComponent([component](Component* sibling) {
     if (sibling != component) sibling->Notification(component, Operation::opInsert);
+  });
 }
 
 void Component::Remove(Component* component) {
@@ -41,8 +50,8 @@ void Component::Remove(Component* component) {
   // An owner that is going frees its components without telling each of the others.
   if (destroying_) return;
   Notification(component, Operation::opRemove);
-  std::vector<Component*> others = components_;
-  for (Component* sibling : others) sibling->Notification(component, Operation::opRemove);
+  ForEachComponent(
+      [component](Component* sibling) { sibling->Notification(component, Operation::opRemove); });
 }
 
 void Component::DestroyComponents() {

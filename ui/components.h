@@ -24,6 +24,9 @@ class Component {
   Component* Owner() const { return owner_; }
   // In order of creation.
   const std::vector<Component*>& Components() const { return components_; }
+  // Calls visit for each owned component in order of creation. A component made meanwhile
+  // is not visited; one freed meanwhile is skipped.
+  void ForEachComponent(const std::function<void(Component*)>& visit) const;
   bool Destroying() const { return destroying_; }
 
   std::string Name;

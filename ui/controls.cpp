@@ -12,10 +12,9 @@ WinControl::WinControl(Component* owner) : Component(owner) {}
 WinControl::~WinControl() {
   // Owned components go while this window still exists.
   DestroyComponents();
-  for (WinControl* child : children_) {
-    child->parent_ = nullptr;
-    child->handle_ = nullptr;  // the window system destroys child windows with their parent
-  }
+  // The window system destroys child windows, theirs too, with their parent.
+  ForgetChildHandles();
+  for (WinControl* child : children_) child->parent_ = nullptr;
   children_.clear();
   DestroyHandle();
   if (parent_) {
@@ -74,8 +73,15 @@ void WinControl::DestroyHandle() {
   if (!handle_) return;
   WindowHandle handle = handle_;
   handle_ = nullptr;
-  for (WinControl* child : children_) child->handle_ = nullptr;
+  ForgetChildHandles();
   if (Application* application = Application::Current()) application->Ui().FreeWindow(handle);
+}
+
+void WinControl::ForgetChildHandles() {
+  for (WinControl* child : children_) {
+    child->handle_ = nullptr;
+    child->ForgetChildHandles();
+  }
 }
 
 void WinControl::SetCaption(const std::string& caption) {
@@ -135,7 +141,7 @@ WindowParams Form::CreateParams() const {
 }
 
 void Form::AfterConstruction() {
-  for (Component* component : Components()) component->Loaded();
+  ForEachComponent([](Component* component) { component->Loaded(); });
   if (OnCreate) App().Dispatch([this] { OnCreate(this); });
 }
 

@@ -65,6 +65,8 @@ class WinControl : public Component {
 
  private:
   void DestroyHandle();
+  // Every window below this one's is gone with it: nested controls included.
+  void ForgetChildHandles();
   // The children in the order their windows are made: those reached with Tab first, in tab
   // order, so that the window system's own tab walk agrees; the others after them.
   std::vector<WinControl*> CreationOrder() const;

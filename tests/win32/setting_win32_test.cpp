@@ -211,7 +211,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   std::vector<std::string> walked;
   HWND item = d.Window(d.sg->E1asa);
   for (int i = 0; i < 24; ++i) {
-    walked.push_back(reinterpret_cast<WinControl*>(GetWindowLongPtrA(item, GWLP_USERDATA))->Name);
+    walked.push_back(ControlOfWindow(item)->Name);
     item = GetNextDlgTabItem(form, item, FALSE);
   }
   EXPECT_EQ(walked, (std::vector<std::string>{

@@ -81,6 +81,51 @@ TEST_F(Win32Backend, RoutesMessagesClicksAndTicksAndShowsWhatEscapes) {
                                                 "tapesto|JPEG エラー #53."}));
 }
 
+TEST_F(Win32Backend, ANotificationNamingAWindowNotOursIsIgnored) {
+  Panel* panel = application.CreateForm<Panel>();
+  Panel* other = application.CreateForm<Panel>();
+  HWND form = static_cast<HWND>(panel->Handle());
+  int clicks = 0;
+  panel->button->OnClick = [&](Component*) { ++clicks; };
+  other->button->OnClick = [&](Component*) { ++clicks; };
+  HWND button = static_cast<HWND>(panel->button->Handle());
+  const WPARAM clicked = MAKEWPARAM(0, BN_CLICKED);
+
+  // A child the system or another program made, with a value of its own where ours keep data.
+  HWND foreign = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, form, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(foreign, nullptr);
+  SetWindowLongPtrA(foreign, GWLP_USERDATA, 0x1234);
+  SendMessageA(form, WM_COMMAND, clicked, reinterpret_cast<LPARAM>(foreign));
+  // Our button, named to a window that is not its parent.
+  SendMessageA(static_cast<HWND>(other->Handle()), WM_COMMAND, clicked,
+               reinterpret_cast<LPARAM>(button));
+  // A window already gone.
+  HWND gone = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, form, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  DestroyWindow(gone);
+  SendMessageA(form, WM_COMMAND, clicked, reinterpret_cast<LPARAM>(gone));
+  EXPECT_EQ(clicks, 0);
+
+  SendMessageA(form, WM_COMMAND, clicked, reinterpret_cast<LPARAM>(button));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ControlOfWindow(button), panel->button);
+  EXPECT_EQ(ControlOfWindow(foreign), nullptr);
+  DestroyWindow(foreign);
+}
+
+TEST_F(Win32Backend, WhatEscapesAHandlerWithNoApplicationStopsAtTheWindowProcedure) {
+  Panel* panel = application.CreateForm<Panel>();
+  HWND window = static_cast<HWND>(panel->Handle());
+  ui.Attach(nullptr);
+  LRESULT result = 1;
+  EXPECT_NO_THROW(result = SendMessageA(window, WM_USER + 1, 0, 0));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(SendMessageA(window, WM_USER + 1, 0, 5), 42);
+  ui.Attach(&application);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 // A hidden child window that only receives messages, as the tray's notify window does.
 class Listener : public WinControl {
  public:

@@ -26,36 +26,71 @@ ATOM formAtom = 0;
 HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
 // Runs one message of a window through its object. The only place where an error that
-// escapes an event handler becomes the error box.
+// escapes an event handler becomes the error box. Nothing may unwind through the system's
+// frames: without an application to show it, the error is dropped here.
 template <typename Handler>
 bool Route(Handler handler) {
-  if (!application) return handler();
   try {
     return handler();
   } catch (...) {
-    application->HandleCurrentException();
+    if (application) application->HandleCurrentException();
     return true;
   }
+}
+
+// The windows made for our controls, each with its control: the one place where a window
+// handle becomes an object. Handles that messages carry (a notifying child, a window found
+// by another program) are looked up here, never taken for objects.
+std::map<HWND, WinControl*>& Bindings() {
+  static std::map<HWND, WinControl*> bindings;
+  return bindings;
+}
+
+void Bind(HWND hwnd, WinControl* control) { Bindings()[hwnd] = control; }
+
+BOOL CALLBACK UnbindChild(HWND child, LPARAM) {
+  Bindings().erase(child);
+  return TRUE;
+}
+
+// The window and every window below it.
+void UnbindTree(HWND hwnd) {
+  EnumChildWindows(hwnd, UnbindChild, 0);
+  Bindings().erase(hwnd);
+}
+
+WinControl* Bound(HWND hwnd) {
+  auto found = Bindings().find(hwnd);
+  return found == Bindings().end() ? nullptr : found->second;
+}
+
+// The control that a child notification names: ours, and a child of the receiving window.
+WinControl* NotifyingChild(HWND parent, HWND child) {
+  if (!child || GetAncestor(child, GA_PARENT) != parent) return nullptr;
+  WinControl* control = Bound(child);
+  if (!control || !control->HandleAllocated() || control->Handle() != child) return nullptr;
+  return control;
 }
 
 // Every window of our own classes: forms now, hidden notify windows later.
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    if (create->lpCreateParams) Bind(hwnd, static_cast<WinControl*>(create->lpCreateParams));
   }
-  auto* control = reinterpret_cast<WinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  WinControl* control = Bound(hwnd);
   if (!control) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
+  if (msg == WM_DESTROY) {
+    // The children go before this window's last message.
+    EnumChildWindows(hwnd, UnbindChild, 0);
+  } else if (msg == WM_NCDESTROY) {
     RemovePropA(hwnd, kFontProp);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    Bindings().erase(hwnd);
     control->WindowDestroyed();
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   if (msg == WM_COMMAND && lParam) {
-    auto* child = reinterpret_cast<WinControl*>(
-        GetWindowLongPtrA(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
-    if (child) {
+    if (WinControl* child = NotifyingChild(hwnd, reinterpret_cast<HWND>(lParam))) {
       Route([&] {
         child->CommandNotify(HIWORD(wParam));
         return true;
@@ -141,7 +176,7 @@ bool RouteFormKey(const MSG& msg) {
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || GetClassLongPtrA(root, GCW_ATOM) != formAtom) return false;
-  auto* form = reinterpret_cast<WinControl*>(GetWindowLongPtrA(root, GWLP_USERDATA));
+  WinControl* form = Bound(root);
   if (!form) return false;
   const auto key = static_cast<unsigned>(msg.wParam);
   const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -176,6 +211,8 @@ bool IsEdit(HWND window) {
 }
 
 }  // namespace
+
+WinControl* ControlOfWindow(WindowHandle window) { return Bound(Hwnd(window)); }
 
 std::string LastErrorText() {
   const DWORD code = GetLastError();
@@ -277,7 +314,7 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
     hwnd = CreateWindowExA(exStyle, className, params.Caption.c_str(), style, Scale(params.Left),
                            Scale(params.Top), Scale(params.Width), Scale(params.Height),
                            Hwnd(parent), nullptr, instance, nullptr);
-    if (hwnd) SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    if (hwnd) Bind(hwnd, &control);
   };
   switch (params.Kind) {
     case WindowKind::Form: {
@@ -343,7 +380,11 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
   return hwnd;
 }
 
-void Win32Ui::FreeWindow(WindowHandle window) { ::DestroyWindow(Hwnd(window)); }
+void Win32Ui::FreeWindow(WindowHandle window) {
+  // A child of the system's classes sends us no last message of its own.
+  UnbindTree(Hwnd(window));
+  ::DestroyWindow(Hwnd(window));
+}
 
 void Win32Ui::SetVisible(WindowHandle window, bool visible) {
   ShowWindow(Hwnd(window), visible ? SW_SHOW : SW_HIDE);

@@ -19,6 +19,9 @@ std::string LastErrorText();
 // points at its first row. Null when the system refuses.
 void* MakeTopDownBitmap(int width, int height, unsigned char** bits);
 
+// The control whose window this is; null for a window not made for one of ours.
+WinControl* ControlOfWindow(WindowHandle window);
+
 class Win32Ui : public IUiBackend {
  public:
   // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.
