@@ -77,18 +77,24 @@ std::string PathExtension(const std::string& path) {
 
 std::string WallpaperChanger::WorkBitmap() const { return settings_.ProgramDir() + "tapesto.bmp"; }
 
+std::string WallpaperChanger::InProgramDir(const std::string& path) const {
+  return PathInFolder(settings_.ProgramDir(), path);
+}
+
 void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
-  std::string path = imagePath;
+  // The desktop is handed a full path: a bare name would be looked up in no folder of ours.
+  const std::string image = InProgramDir(imagePath);
+  std::string path = image;
   if (path.empty() || !files_.Exists(path)) return;
 
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
   // from under the wallpaper call.
-  if (!SameFileName(imagePath, workBitmap)) files_.Delete(workBitmap);
+  if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
 
-  const std::string extension = PathExtension(imagePath);
+  const std::string extension = PathExtension(image);
   if (extension == ".JPG" || extension == ".JPEG") {
-    jpeg_.ConvertJpeg(imagePath, workBitmap);
+    jpeg_.ConvertJpeg(image, workBitmap);
     path = workBitmap;
   }
 
@@ -102,8 +108,9 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   desktop_.SetWallpaper(path);
 
   const CompanionProgram& companion = settings_.settings().Companion;
-  if (!companion.File.empty() && files_.Exists(companion.File)) {
-    shell_.Open(desktop_.DesktopWindow(), companion.File, companion.Option);
+  const std::string program = InProgramDir(companion.File);
+  if (!program.empty() && files_.Exists(program)) {
+    shell_.Open(desktop_.DesktopWindow(), program, companion.Option);
   }
 }
 
