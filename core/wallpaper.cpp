@@ -82,7 +82,8 @@ std::string WallpaperChanger::InProgramDir(const std::string& path) const {
 }
 
 void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
-  // The desktop is handed a full path: a bare name would be looked up in no folder of ours.
+  // The desktop gets a full path: a relative one would be looked up in whatever folder the
+  // program was started from, and kept as it stands where the desktop cannot resolve it.
   const std::string image = InProgramDir(imagePath);
   std::string path = image;
   if (path.empty() || !files_.Exists(path)) return;
