@@ -85,8 +85,7 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   // The desktop gets a full path: a relative one would be looked up in whatever folder the
   // program was started from, and kept as it stands where the desktop cannot resolve it.
   const std::string image = InProgramDir(imagePath);
-  std::string path = image;
-  if (path.empty() || !files_.Exists(path)) return;
+  if (image.empty() || !files_.Exists(image)) return;
 
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
@@ -94,10 +93,10 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
 
   const std::string extension = PathExtension(image);
-  if (extension == ".JPG" || extension == ".JPEG") {
-    jpeg_.ConvertJpeg(image, workBitmap);
-    path = workBitmap;
-  }
+  const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
+  if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
+  // The file to apply: a JPEG's converted work bitmap, else the image itself.
+  const std::string& path = isJpeg ? workBitmap : image;
 
   if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
     if (!key_.Open()) return;
