@@ -41,7 +41,7 @@ int main() {
   auto application = std::make_unique<Application>(ui);
   try {
     CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},
-                       {settings, desktop, shell});
+                       {settings, desktop, shell, files});
   } catch (const std::exception& error) {
     ui.ShowErrorBox("アプリケーション エラー", FatalErrorText(error));
     return 1;

@@ -188,7 +188,11 @@ void TsgForm::BitBtn8Click(Component*) {
 void TsgForm::BitBtn7Click(Component*) { Hide(); }
 
 void TsgForm::BitBtn9Click(Component*) {
-  OpenDocument(services_.Desktop, services_.Shell, services_.Settings.SettingsFile());
+  const std::string file = services_.Settings.SettingsFile();
+  // Before the first save there is no file for the editor to open: it gets one holding the
+  // values in use, with the start times that are edited only there.
+  if (!services_.Files.Exists(file)) services_.Settings.WriteSettingsInUse();
+  OpenDocument(services_.Desktop, services_.Shell, file);
 }
 
 void TsgForm::BitBtn0Click(Component*) {

@@ -18,6 +18,7 @@ struct SettingServices {
   SettingsStore& Settings;
   IDesktop& Desktop;
   IShell& Shell;
+  IFiles& Files;
 };
 
 // ProgramDir + "help.chm".

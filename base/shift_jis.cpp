@@ -17,4 +17,19 @@ std::string FolderOfModulePath(std::string_view path) {
   return std::string(path.substr(0, cut));
 }
 
+std::string PathInFolder(std::string_view folder, std::string_view path) {
+  if (path.empty() || path.front() == '\\' || path.front() == '/') return std::string(path);
+  for (size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c)) {
+      ++i;  // a trail byte is never a colon, but is skipped all the same
+    } else if (c == ':') {
+      return std::string(path);
+    }
+  }
+  std::string inFolder(folder);
+  inFolder.append(path);
+  return inFolder;
+}
+
 }  // namespace tapesto

@@ -1,4 +1,5 @@
-// Shift-JIS (code page 932) text rules: lead bytes and the folder of a module path.
+// Shift-JIS (code page 932) text rules: lead bytes, the folder of a module path and a
+// path taken beside a folder.
 #pragma once
 
 #include <string>
@@ -14,5 +15,11 @@ bool IsLeadByte(unsigned char c);
 // when it has none. A "\" that is the second byte of a double-byte character is no
 // separator (表 is 0x95 0x5C).
 std::string FolderOfModulePath(std::string_view path);
+
+// A relative path taken inside folder: one that neither begins at a root ("\", "/",
+// "\\server\") nor names a drive (a ":" outside a double-byte character), such as
+// "noon.bmp" or "pics\noon.bmp", becomes folder + path. Any other path, and the empty one,
+// stays as it is.
+std::string PathInFolder(std::string_view folder, std::string_view path);
 
 }  // namespace tapesto

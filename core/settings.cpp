@@ -9,6 +9,16 @@ namespace {
 
 std::string SlotSection(size_t index) { return "Bmp" + std::to_string(index + 1); }
 
+// The profile reader drops one pair of quotes around a value; an option that is quoted
+// as a whole ("C:\my files\a.txt") gets a pair more, so that it reads back as typed.
+// Files written before read as they did.
+std::string OptionAsWritten(const std::string& option) {
+  if (option.size() >= 2 && option.front() == '"' && option.back() == '"') {
+    return '"' + option + '"';
+  }
+  return option;
+}
+
 }  // namespace
 
 void SettingsStore::LoadSettings() {
@@ -32,23 +42,36 @@ void SettingsStore::LoadSettings() {
   settings_ = std::move(loaded);
 }
 
+void SettingsStore::Write(const std::string& section, const char* key, const std::string& value) {
+  const std::string file = SettingsFile();
+  if (!profile_.WriteString(file, section, key, value)) throw IniCannotWrite(file);
+}
+
 void SettingsStore::SaveSettings(const EditedSettings& edited) {
   programDir_ = process_.ExecutableDir();
-  const std::string file = SettingsFile();
-  auto write = [&](const std::string& section, const char* key, const std::string& value) {
-    if (!profile_.WriteString(file, section, key, value)) throw IniCannotWrite(file);
-  };
-
   for (size_t i = 0; i < edited.Slots.size(); ++i) {
     const std::string section = SlotSection(i);
     const EditedSlot& slot = edited.Slots[i];
-    write(section, "file", slot.ImagePath);
-    write(section, "Tile", slot.Tile ? "1" : "0");
-    write(section, "Stretch", slot.Stretch ? "1" : "0");
+    Write(section, "file", slot.ImagePath);
+    Write(section, "Tile", slot.Tile ? "1" : "0");
+    Write(section, "Stretch", slot.Stretch ? "1" : "0");
   }
-  write("Exec", "File", edited.Companion.File);
-  write("Exec", "Option", edited.Companion.Option);
+  Write("Exec", "File", edited.Companion.File);
+  Write("Exec", "Option", OptionAsWritten(edited.Companion.Option));
   LoadSettings();
+}
+
+void SettingsStore::WriteSettingsInUse() {
+  for (size_t i = 0; i < settings_.Slots.size(); ++i) {
+    const std::string section = SlotSection(i);
+    const DaySlot& slot = settings_.Slots[i];
+    Write(section, "file", slot.ImagePath);
+    Write(section, "Tile", std::to_string(slot.Tile));
+    Write(section, "Stretch", slot.Stretch ? "1" : "0");
+    Write(section, "STime", std::to_string(slot.StartMinutes));
+  }
+  Write("Exec", "File", settings_.Companion.File);
+  Write("Exec", "Option", OptionAsWritten(settings_.Companion.Option));
 }
 
 }  // namespace tapesto

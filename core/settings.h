@@ -60,12 +60,18 @@ class SettingsStore {
   // Writes the fourteen values in order, then loads. Throws EIniFileException,
   // stopping at the write that failed.
   void SaveSettings(const EditedSettings& edited);
+  // Writes the Settings in use into the settings file, the start times ("STime") included,
+  // so that a user who opens it finds every value to edit. Throws EIniFileException as a
+  // save does.
+  void WriteSettingsInUse();
 
   const Settings& settings() const { return settings_; }
   const std::string& ProgramDir() const { return programDir_; }
   std::string SettingsFile() const { return programDir_ + "tapesto.ini"; }
 
  private:
+  void Write(const std::string& section, const char* key, const std::string& value);
+
   IProfileFile& profile_;
   IProcess& process_;
   Settings settings_;

@@ -77,20 +77,26 @@ std::string PathExtension(const std::string& path) {
 
 std::string WallpaperChanger::WorkBitmap() const { return settings_.ProgramDir() + "tapesto.bmp"; }
 
+std::string WallpaperChanger::InProgramDir(const std::string& path) const {
+  return PathInFolder(settings_.ProgramDir(), path);
+}
+
 void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
-  std::string path = imagePath;
-  if (path.empty() || !files_.Exists(path)) return;
+  // The desktop gets a full path: a relative one would be looked up in whatever folder the
+  // program was started from, and kept as it stands where the desktop cannot resolve it.
+  const std::string image = InProgramDir(imagePath);
+  if (image.empty() || !files_.Exists(image)) return;
 
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
   // from under the wallpaper call.
-  if (!SameFileName(imagePath, workBitmap)) files_.Delete(workBitmap);
+  if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
 
-  const std::string extension = PathExtension(imagePath);
-  if (extension == ".JPG" || extension == ".JPEG") {
-    jpeg_.ConvertJpeg(imagePath, workBitmap);
-    path = workBitmap;
-  }
+  const std::string extension = PathExtension(image);
+  const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
+  if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
+  // The file to apply: a JPEG's converted work bitmap, else the image itself.
+  const std::string& path = isJpeg ? workBitmap : image;
 
   if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
     if (!key_.Open()) return;
@@ -102,8 +108,9 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   desktop_.SetWallpaper(path);
 
   const CompanionProgram& companion = settings_.settings().Companion;
-  if (!companion.File.empty() && files_.Exists(companion.File)) {
-    shell_.Open(desktop_.DesktopWindow(), companion.File, companion.Option);
+  const std::string program = InProgramDir(companion.File);
+  if (!program.empty() && files_.Exists(program)) {
+    shell_.Open(desktop_.DesktopWindow(), program, companion.Option);
   }
 }
 

@@ -34,6 +34,10 @@ class WallpaperChanger {
   // ProgramDir + "tapesto.bmp".
   std::string WorkBitmap() const;
 
+  // An image or companion path as it is used: a relative one lies in ProgramDir, as
+  // tapesto.ini does, whatever folder the program was started from.
+  std::string InProgramDir(const std::string& path) const;
+
  private:
   IFiles& files_;
   IDesktopKey& key_;

@@ -144,6 +144,17 @@ TEST_F(Dialog, OkSavesWhatTheBoxesShowReloadsAndHides) {
   EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
+TEST_F(Dialog, AQuotedOptionComesBackWithItsQuotesAfterOk) {
+  const std::string option = "\"C:\\comp dir\\memo file.txt\"";
+  sg->Show();
+  ui.Type(H(sg->E7exeopt), option);
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_NE(profile.files[kIni].find("Option=\"" + option + "\"\r\n"), std::string::npos);
+  EXPECT_EQ(settings.settings().Companion.Option, option);
+  sg->Show();
+  EXPECT_EQ(sg->E7exeopt->Text(), option);
+}
+
 TEST_F(Dialog, OkWithEveryBoxEmptyWritesEmptyTextsAndLeavesTheStartTimes) {
   sg->Show();
   for (Edit* edit : Edits()) ui.Type(H(edit), "");
@@ -223,15 +234,47 @@ TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfir
 }
 
 TEST_F(Dialog, DetailsAndHelpOpenTheirDocumentsAndTheDialogStays) {
+  files.Add(kIni, std::string(kSettingsText));
   sg->Show();
   log.clear();
   ui.ClickButton(H(sg->BitBtn9));
   ui.ClickButton(H(sg->BitBtn0));
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "DesktopWindow", "ShellOpenDocument desktop \"C:\\tapesto\\tapesto.ini\"",
-                     "DesktopWindow", "ShellOpenDocument desktop \"C:\\tapesto\\help.chm\""}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Exists \"C:\\tapesto\\tapesto.ini\"", "DesktopWindow",
+                                           "ShellOpenDocument desktop \"C:\\tapesto\\tapesto.ini\"",
+                                           "DesktopWindow",
+                                           "ShellOpenDocument desktop \"C:\\tapesto\\help.chm\""}));
   EXPECT_TRUE(sg->Visible());
   EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(Dialog, DetailsWithoutASettingsFileWritesTheValuesInUseFirst) {
+  // The file went after the start; the dialog holds typed values, which are not saved.
+  profile.files.erase(kIni);
+  sg->Show();
+  ui.Type(H(sg->E3yuu), "typed, not saved");
+  log.clear();
+  ui.ClickButton(H(sg->BitBtn9));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Exists \"C:\\tapesto\\tapesto.ini\"", "DesktopWindow",
+                                      "ShellOpenDocument desktop \"C:\\tapesto\\tapesto.ini\""}));
+  EXPECT_EQ(profile.files[kIni],
+            "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
+            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
+            "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=-1\r\nStretch=1\r\nSTime=1200\r\n"
+            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
+  EXPECT_TRUE(sg->Visible());
+  EXPECT_EQ(sg->E3yuu->Text(), "typed, not saved");
+
+  // A file that cannot be written is reported, and the editor is not asked to open it.
+  profile.files.erase(kIni);
+  profile.refuseWrite = static_cast<int>(profile.writes.size()) + 1;
+  log.clear();
+  ui.ClickButton(H(sg->BitBtn9));
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Text, "C:\\tapesto\\tapesto.ini に書き込めません.");
+  EXPECT_EQ(log, (std::vector<std::string>{"Exists \"C:\\tapesto\\tapesto.ini\""}));
+  EXPECT_TRUE(sg->Visible());
 }
 
 TEST_F(Dialog, KeysWorkAsInADialog) {

@@ -153,5 +153,58 @@ TEST_F(SettingsStoreTest, TheFolderIsAskedAfreshAtEveryLoadAndSave) {
   EXPECT_EQ(store.settings().Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
 }
 
+TEST_F(SettingsStoreTest, AnOptionQuotedAsAWholeReadsBackAsTyped) {
+  const struct {
+    std::string typed, written;
+  } cases[] = {
+      {"\"C:\\comp dir\\memo file.txt\"", "\"\"C:\\comp dir\\memo file.txt\"\""},
+      {"\"a\" b \"c\"", "\"\"a\" b \"c\"\""},
+      {"\"\"", "\"\"\"\""},
+      {"-a \"b c\"", "-a \"b c\""},
+      {"\"-a\" b", "\"-a\" b"},
+      {"\"", "\""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EditedSettings edit = SampleEdit();
+    edit.Companion.Option = c.typed;
+    profile.writes.clear();
+    store.SaveSettings(edit);
+    EXPECT_EQ(profile.writes.back().value, c.written) << c.typed;
+    EXPECT_EQ(store.settings().Companion.Option, c.typed);
+  }
+  // A file written before reads as it did: one pair of quotes dropped.
+  EXPECT_EQ(LoadFrom("[Exec]\r\nOption=\"C:\\comp dir\\memo file.txt\"\r\n").Companion.Option,
+            "C:\\comp dir\\memo file.txt");
+}
+
+TEST_F(SettingsStoreTest, WritingTheSettingsInUseGivesAFileWithTheStartTimesThatReadsTheSame) {
+  // Before any file: the defaults.
+  store.LoadSettings();
+  store.WriteSettingsInUse();
+  EXPECT_EQ(profile.files[kFile],
+            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=270\r\n"
+            "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=450\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
+            "[Exec]\r\nFile=\r\nOption=\r\n");
+
+  // Values read from a file since deleted are written as they are held: Tile 2 stays 2.
+  const Settings held = LoadFrom(
+      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=-1\r\nSTime=-60\r\n"
+      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=\"\"a b\"\"\r\n");
+  profile.files.erase(kFile);
+  profile.writes.clear();
+  store.WriteSettingsInUse();
+  EXPECT_EQ(profile.writes.size(), 18u);
+  const std::string morning = "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=-60\r\n";
+  EXPECT_EQ(profile.files[kFile].substr(0, morning.size()), morning);
+  store.LoadSettings();
+  EXPECT_EQ(store.settings(), held);
+
+  profile.refuseWrite = static_cast<int>(profile.writes.size()) + 1;
+  EXPECT_THROW(store.WriteSettingsInUse(), EIniFileException);
+}
+
 }  // namespace
 }  // namespace tapesto

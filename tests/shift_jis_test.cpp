@@ -33,5 +33,32 @@ TEST(FolderOfModulePath, CutsAfterTheLastSeparatorSkippingTrailBytes) {
   }
 }
 
+TEST(PathInFolder, TakesRelativePathsInsideTheFolderAndLeavesRootsAndDrives) {
+  const std::string dir = "C:\\壁紙表\\";
+  struct Case {
+    std::string path;
+    std::string taken;
+  } cases[] = {
+      {"noon.bmp", dir + "noon.bmp"},
+      {"pics\\noon.bmp", dir + "pics\\noon.bmp"},
+      {".\\noon.bmp", dir + ".\\noon.bmp"},
+      {"..\\shared\\noon.bmp", dir + "..\\shared\\noon.bmp"},
+      {"pics/noon.bmp", dir + "pics/noon.bmp"},
+      // 表 ends in 0x5C, ソ in 0x5C too: neither is a root.
+      {"表.bmp", dir + "表.bmp"},
+      {"ソ\\x.bmp", dir + "ソ\\x.bmp"},
+      {"", ""},
+      {"C:\\img\\noon.bmp", "C:\\img\\noon.bmp"},
+      {"c:noon.bmp", "c:noon.bmp"},
+      {"\\img\\noon.bmp", "\\img\\noon.bmp"},
+      {"\\\\server\\share\\noon.bmp", "\\\\server\\share\\noon.bmp"},
+      {"/img/noon.bmp", "/img/noon.bmp"},
+      {"noon.bmp:stream", "noon.bmp:stream"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathInFolder(dir, c.path), c.taken) << c.path;
+  // A folder as the host gives it.
+  EXPECT_EQ(PathInFolder("/opt/tapesto/", "noon.bmp"), "/opt/tapesto/noon.bmp");
+}
+
 }  // namespace
 }  // namespace tapesto

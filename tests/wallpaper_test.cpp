@@ -291,5 +291,44 @@ TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLook
   }
 }
 
+TEST_F(WallpaperChangerTest, ARelativePathIsTakenInTheProgramsFolderForImageAndCompanion) {
+  // Pictures and a companion beside tapesto.exe, as on a USB stick: the desktop and the shell
+  // get full paths, whatever the current folder.
+  const std::string noon = kDir + "noon.bmp", night = kDir + "pics\\night.JPG",
+                    companion = kDir + "notify.exe";
+  files.Add(noon);
+  files.Add(night, SampleJpeg());
+  files.Add(companion);
+  UseCompanion("notify.exe", "\"\"C:\\comp dir\\memo file.txt\"\"");  // as saved
+  const Log launch = {
+      Exists(companion), "DesktopWindow",
+      "ShellOpen desktop " + Quoted(companion) + " " + Quoted("\"C:\\comp dir\\memo file.txt\"")};
+
+  changer.ApplyWallpaper("noon.bmp", 1, false);
+  EXPECT_EQ(log,
+            (Log{Exists(noon), Delete(kWork), Exists(noon), "RegOpen", RegSet("TileWallpaper", "1"),
+                 RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(noon)} +
+             launch));
+
+  log.clear();
+  changer.ApplyWallpaper("pics\\night.JPG", 0, true);
+  EXPECT_EQ(log, (Log{Exists(night), Delete(kWork), "ReadWhole " + Quoted(night),
+                      "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen",
+                      RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "2"), "RegClose",
+                      SetWallpaper(kWork)} +
+                  launch));
+
+  // The work bitmap named bare is the work bitmap itself.
+  log.clear();
+  changer.ApplyWallpaper("tapesto.bmp", 0, false);
+  EXPECT_EQ(log.at(1), Exists(kWork));
+  EXPECT_EQ(files.files.count(kWork), 1u);
+
+  // Missing beside the program: nothing happens, as for any missing file.
+  log.clear();
+  changer.ApplyWallpaper("gone.bmp", 0, false);
+  EXPECT_EQ(log, (Log{Exists(kDir + "gone.bmp")}));
+}
+
 }  // namespace
 }  // namespace tapesto

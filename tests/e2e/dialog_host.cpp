@@ -49,7 +49,7 @@ int main() {
   application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
-  dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell});
+  dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
   dialog->Show();
   application->ShowMainForm = false;
   application->Run();

@@ -2,9 +2,10 @@
 # The settings dialog under Wine on a virtual desktop, driven as a user drives it: Tab,
 # Shift+Tab, Enter and Esc pressed with xdotool, the file dialog on each filter with its
 # preview, a real tapesto.ini written through the profile functions, and screenshots.
-# Usage: settings_dialog.sh TAPESTO_EXE PROBE_EXE DIALOG_HOST_EXE
+# Usage: settings_dialog.sh TAPESTO_EXE PROBE_EXE DIALOG_HOST_EXE COMPANION_EXE
 source "$(dirname "$0")/lib.sh"
 host_exe=$3
+companion_exe=$4
 caption='タペスト<設定>'
 shots=$e2e_root/build/screenshots
 mkdir -p "$shots"
@@ -210,4 +211,62 @@ sleep 1
 probe text "$out" "$caption" 30 172
 [ -z "$(result)" ] || fail "the companion box changed: $(result)"
 echo "ok: the companion row's 参照... opens on the programs filter"
-echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png"
+
+# An option quoted for its spaces: saved with one pair more, shown again as typed.
+option='"C:\comp dir\memo file.txt"'
+probe settext "$caption" 360 172 "$option"
+probe click "$caption" 269 223  # OK
+wait_dialog 0
+grep -qxF "Option=\"$option\"" <(tr -d '\r' <"$prog/tapesto.ini") ||
+  fail "the option as saved: $(grep -a Option "$prog/tapesto.ini")"
+probe post "dialog host" 1025
+wait_dialog 1
+probe text "$out" "$caption" 360 172
+[ "$(result)" = "$option" ] || fail "the option came back as [$(result)]"
+import -window root "$shots/settings_dialog_quoted_option.png"
+echo "ok: a quoted option is saved with a pair more and comes back with its quotes"
+
+# 詳細 without tapesto.ini: the file is made with the values in use and every start time,
+# then opened by the program the desktop associates with .ini files (here one that
+# records its command line).
+mkdir -p "$prog/editor"
+cp "$companion_exe" "$prog/editor/editor.exe"
+wine reg add 'HKCR\.ini' /ve /d TapestoTestEditor /f >/dev/null 2>&1
+wine reg add 'HKCR\TapestoTestEditor\shell\open\command' /ve \
+  /d "\"$dir_win\\editor\\editor.exe\" \"%1\"" /f >/dev/null 2>&1
+rm "$prog/tapesto.ini"
+probe click "$caption" 52 223  # 詳細
+for _ in $(seq 300); do [ -e "$prog/editor/args.txt" ] && break; sleep 0.1; done
+[ -e "$prog/editor/args.txt" ] || fail "詳細 started no editor"
+grep -qiF "\"$dir_win\\tapesto.ini\"" "$prog/editor/args.txt" ||
+  fail "the editor was given: $(cat "$prog/editor/args.txt")"
+iconv -f CP932 -t UTF-8 "$prog/tapesto.ini" | tr -d '\r' >"$work/made.ini"
+cat >"$work/expected.ini" <<EXPECTED
+[Bmp1]
+file=$dir_win\\scene.jpg
+Tile=0
+Stretch=1
+STime=300
+[Bmp2]
+file=$dir_win\\slot2.jpg
+Tile=0
+Stretch=0
+STime=450
+[Bmp3]
+file=C:\\夕焼け\\空.bmp
+Tile=0
+Stretch=0
+STime=960
+[Bmp4]
+file=$dir_win\\broken.jpg
+Tile=0
+Stretch=0
+STime=1140
+[Exec]
+File=
+Option="$option"
+EXPECTED
+diff "$work/expected.ini" "$work/made.ini" >&2 || fail "tapesto.ini as 詳細 made it"
+wait_dialog 1
+echo "ok: 詳細 makes the missing tapesto.ini with the start times, then opens it"
+echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png $shots/settings_dialog_quoted_option.png"

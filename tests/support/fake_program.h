@@ -32,7 +32,7 @@ struct FakeProgram {
   FakeTrayShell tray;
 
   MainFormServices Services() { return {state, clock, wallpaper, process, tray, desktop, shell}; }
-  SettingServices DialogServices() { return {settings, desktop, shell}; }
+  SettingServices DialogServices() { return {settings, desktop, shell, files}; }
 };
 
 }  // namespace tapesto

@@ -138,6 +138,31 @@ TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
   }
 }
 
+TEST_F(ProfileDifferentialTest, QuotesAreDroppedAndKeptAlikeAndAQuotedOptionReadsBackAsTyped) {
+  // One pair of matching quotes goes on reading, on both sides alike.
+  const std::string file = root + "win\\tapesto.ini";
+  WriteFile(file,
+            "[q]\r\na=\"x y\"\r\nb=\"\"x y\"\"\r\nc='x'\r\nd=\"\r\ne=\"\"\r\nf=\"x'\r\n"
+            "g=\"a\" b \"c\"\r\nh= \"x\" \r\n");
+  for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+    EXPECT_EQ(windows.ReadString(file, "q", key, "<none>"),
+              own.ReadString(file, "q", key, "<none>"))
+        << key;
+  }
+  EXPECT_EQ(windows.ReadString(file, "q", "b", ""), "\"x y\"");
+
+  // What the dialog saves reads back as it was typed.
+  FakeProcess process(root + "win\\");
+  SettingsStore store(windows, process);
+  for (const std::string option :
+       {"\"C:\\comp dir\\memo file.txt\"", "\"a\" b \"c\"", "-a \"b c\"", "\""}) {
+    EditedSettings edit;
+    edit.Companion.Option = option;
+    store.SaveSettings(edit);
+    EXPECT_EQ(store.settings().Companion.Option, option);
+  }
+}
+
 TEST_F(ProfileDifferentialTest, ARefusedWriteRaisesTheError) {
   FakeProcess process(root + "missing\\");
   SettingsStore store(windows, process);

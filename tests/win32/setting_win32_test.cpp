@@ -48,7 +48,7 @@ class RealDialog {
     settings.LoadSettings();
     application.SetTitle("tapesto");
     application.CreateForm<Form>();  // the main form, never shown
-    sg = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell});
+    sg = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
   }
   ~RealDialog() {
     DeleteFileA(ini.c_str());
@@ -77,6 +77,7 @@ class RealDialog {
   CallLog log;
   FakeDesktop desktop{log};
   FakeShell shell{log};
+  SystemFiles files;
   TsgForm* sg = nullptr;
 };
 
@@ -300,6 +301,28 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
             "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=0\r\n"
             "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
             "[Exec]\r\nFile=\r\nOption=\r\n");
+  EXPECT_TRUE(d.ui.boxes.empty());
+}
+
+TEST(SettingDialogWin32, DetailsMakesTheMissingSettingsFileBeforeItIsOpened) {
+  RealDialog d(96);
+  ASSERT_TRUE(DeleteFileA(d.ini.c_str()));
+  d.sg->Show();
+  d.sg->BitBtn9->Click();
+  // Written by the profile functions: the values in use, with every start time.
+  EXPECT_EQ(ReadText(d.ini),
+            "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
+            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
+            "[Exec]\r\nFile=\r\nOption=\r\n");
+  EXPECT_EQ(d.log.back(), "ShellOpenDocument desktop \"" + d.ini + "\"");
+
+  // An existing file is opened as it is.
+  std::ofstream(d.ini, std::ios::binary) << "[Bmp1]\r\nSTime=1\r\n";
+  d.sg->BitBtn9->Click();
+  EXPECT_EQ(ReadText(d.ini), "[Bmp1]\r\nSTime=1\r\n");
+  EXPECT_EQ(d.log.back(), "ShellOpenDocument desktop \"" + d.ini + "\"");
   EXPECT_TRUE(d.ui.boxes.empty());
 }
 

@@ -264,6 +264,39 @@ TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
   }
 }
 
+TEST_F(WallpaperWin32Test, TakesRelativePathsInTheProgramsFolderWhateverTheCurrentOne) {
+  // Started elsewhere, as a scheduled task starts in the system folder.
+  char system[MAX_PATH];
+  GetSystemDirectoryA(system, MAX_PATH);
+  char before[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryA(system));
+
+  const std::string probe = dir_ + "probe.exe";
+  ASSERT_TRUE(CopyFileA((TestExecutableDir() + "tapesto_companion_probe.exe").c_str(),
+                        probe.c_str(), FALSE));
+  WriteFileBytes(dir_ + "sky.bmp", SampleBitmap());
+  const std::string args = dir_ + "args.txt";
+  // Saved as the dialog saves it: the quotes needed for the spaces reach the companion.
+  const std::string option = "\"C:\\comp dir\\memo file.txt\"";
+  EditedSettings edit;
+  edit.Companion = {"probe.exe", option};
+  store_.SaveSettings(edit);
+  ASSERT_EQ(store_.settings().Companion.Option, option);
+
+  changer_.ApplyWallpaper("sky.bmp", 1, false);
+  SetCurrentDirectoryA(before);
+  ExpectSz("Wallpaper", dir_ + "sky.bmp");
+  ExpectSz("TileWallpaper", "1");
+  for (int waited = 0; waited < 300 && !FileExists(args); ++waited) Sleep(100);
+  ASSERT_TRUE(FileExists(args)) << "the companion program did not run";
+  const Bytes line = ReadFileBytes(args);
+  const std::string text(line.begin(), line.end());
+  ASSERT_NE(text.find(probe), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - option.size()), option) << text;
+  EXPECT_EQ(text.find("memo file.txt\" "), std::string::npos) << text;
+}
+
 TEST_F(WallpaperWin32Test, ClearEmptiesTheWallpaperAndDeletesTheWorkBitmap) {
   const std::string photo = dir_ + "photo.jpg";
   WriteFileBytes(photo, SampleJpeg());
