@@ -6,36 +6,36 @@ set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-declare -A allowed=(
-  [base]="base"
-  [platform]="platform base"
-  [ui]="ui platform base"
-  [core]="core platform base"
-  [tray]="tray ui platform base"
-  [app]="app tray core ui platform base"
-)
-
-bad=0
-for folder in "${!allowed[@]}"; do
-  while IFS=: read -r file line text; do
-    target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/.*/\1/p' <<<"$text")
-    [ -n "$target" ] || continue
-    case " ${allowed[$folder]} " in
-      *" $target "*) ;;
-      *) echo "$file:$line: $folder must not include $target: $text"; bad=1 ;;
-    esac
-  done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.c' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder")
-done
-
-# The system's headers only where the system is adapted.
-while IFS= read -r file; do
-  case "$file" in
-    */win32/*) ;;
-    *) echo "$file: <windows.h> outside a win32/ folder"; bad=1 ;;
-  esac
-done < <(grep -rlE --include='*.h' --include='*.cpp' --include='*.c' \
-  '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(windows|shellapi|commctrl|commdlg)\.h>' \
-  base platform ui core tray app)
-
-[ $bad = 0 ] && echo "layers: every include points down"
-exit $bad
+grep -rnE --include='*.h' --include='*.cpp' --include='*.c' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' base platform ui core tray app |
+  awk '
+    BEGIN {
+      allowed["base"] = " base "
+      allowed["platform"] = " platform base "
+      allowed["ui"] = " ui platform base "
+      allowed["core"] = " core platform base "
+      allowed["tray"] = " tray ui platform base "
+      allowed["app"] = " app tray core ui platform base "
+      bad = 0
+    }
+    {
+      split($0, at, ":")
+      file = at[1]
+      split(file, parts, "/")
+      folder = parts[1]
+      text = substr($0, length(at[1]) + length(at[2]) + 3)
+      if (match(text, /"[^"\/]+\//)) {
+        target = substr(text, RSTART + 1, RLENGTH - 2)
+        if (index(allowed[folder], " " target " ") == 0) {
+          print file ":" at[2] ": " folder " must not include " target ": " text
+          bad = 1
+        }
+      } else if (text ~ /<(windows|shellapi|commctrl|commdlg)\.h>/ && file !~ /\/win32\//) {
+        print file ":" at[2] ": <windows.h> outside a win32/ folder"
+        bad = 1
+      }
+    }
+    END {
+      if (!bad) print "layers: every include points down"
+      exit bad
+    }'
