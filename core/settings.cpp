@@ -11,6 +11,14 @@ std::string SlotSection(size_t index) { return "Bmp" + std::to_string(index + 1)
 
 }  // namespace
 
+double DaySlot::StartTime() const {
+  // The i686 build divides on the x87, whose registers hold more bits than a double and may
+  // keep the quotient that way; the store rounds it to a double. For every 32-bit count of
+  // minutes that is the same number as the quotient rounded once.
+  volatile double fraction = StartMinutes / 1440.0;
+  return fraction;
+}
+
 void SettingsStore::LoadSettings() {
   programDir_ = process_.ExecutableDir();
   const std::string file = SettingsFile();
