@@ -69,6 +69,9 @@ TEST(DaySlotStartTime, IsTheNearestDoubleToTheMinutesOverADay) {
     DaySlot slot;
     slot.StartMinutes = c.minutes;
     EXPECT_EQ(std::bit_cast<uint64_t>(slot.StartTime()), c.bits) << c.minutes;
+    // Compared as numbers too: a quotient left in an x87 register has the same bits once
+    // stored, yet compares unequal.
+    EXPECT_EQ(slot.StartTime(), std::bit_cast<double>(c.bits)) << c.minutes;
   }
 }
 
