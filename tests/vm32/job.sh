@@ -37,7 +37,9 @@ fi
 
 echo "== $job in the i386 machine"
 set +e
-"$root/scripts/vm32" run "$jobdir" "$out" 600
+# A job takes one to three minutes on an idle machine; the emulation slows down as much as
+# the host is loaded, so the bound is generous.
+"$root/scripts/vm32" run "$jobdir" "$out" 1200
 status=$?
 set -e
 [ -f "$out/log" ] && cat "$out/log"
