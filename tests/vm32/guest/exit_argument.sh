@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # "-EXIT": the shipped tapesto.exe applies the present slot's image (the noon JPEG,
 # converted to tapesto.bmp) and ends with 0.
+# shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
 step "clock and display"
 set_clock 10:00  # the noon slot

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Shared by the jobs inside the i386 machine (sourced by job.sh, run as root in /job).
 # The machine's init gives `step`, `start_display` and `screenshot`; each job runs on a fresh
 # copy of the machine, so nothing here needs cleaning up.
@@ -10,8 +11,7 @@ set_clock() { date -s "$(date +%Y-%m-%d) $1" >/dev/null; }
 # Wine's desktop, up before a program makes its first window: one started by the first window
 # waits only 10 s for it, too short in an emulated PC. The probe holds it while it runs.
 start_desktop() {
-  local try
-  for try in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5; do
     : >/tmp/desktop.out
     wine /job/probe.exe desktop </dev/null >/tmp/desktop.out 2>&1 &
     desktop_pid=$!

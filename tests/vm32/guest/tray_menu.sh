@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # The shipped tapesto.exe in Wine's tray: the icon, the menu on a right press, the access
 # keys applying their slots, and 終了(X) ending the program with 0 and taking the icon out.
+# shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
 step "clock and display"
 set_clock 10:00  # the noon slot

@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # The 32-bit build's unit tests and Windows adapter tests, with Wine's desktop up first as
 # the adapter tests need it.
+# shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
 step "display"
 start_display
