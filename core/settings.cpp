@@ -21,6 +21,14 @@ std::string OptionAsWritten(const std::string& option) {
 
 }  // namespace
 
+double DaySlot::StartTime() const {
+  // The i686 build divides on the x87, whose registers hold more bits than a double and may
+  // keep the quotient that way; the store rounds it to a double. For every 32-bit count of
+  // minutes that is the same number as the quotient rounded once.
+  volatile double fraction = StartMinutes / 1440.0;
+  return fraction;
+}
+
 void SettingsStore::LoadSettings() {
   programDir_ = process_.ExecutableDir();
   const std::string file = SettingsFile();

@@ -16,8 +16,9 @@ struct DaySlot {
   bool Stretch = false;
   int32_t StartMinutes = 0;  // "STime" as read: whole minutes after midnight
 
-  // The start as a fraction of a day.
-  double StartTime() const { return StartMinutes / 1440.0; }
+  // The start as a fraction of a day: the double nearest to StartMinutes / 1440, the same
+  // number on every build.
+  double StartTime() const;
 
   bool operator==(const DaySlot&) const = default;
 };

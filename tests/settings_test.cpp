@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "base/errors.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
@@ -42,6 +45,34 @@ TEST_F(SettingsStoreTest, WithoutAFileEveryValueIsItsDefaultAndNoFileIsMade) {
   EXPECT_TRUE(profile.writes.empty());
   EXPECT_EQ(store.ProgramDir(), kDir);
   EXPECT_EQ(store.SettingsFile(), kFile);
+}
+
+// The bits of the double nearest to minutes / 1440, whatever precision the build's floating
+// point unit computes in (the 32-bit build's x87 keeps more bits in its registers).
+TEST(DaySlotStartTime, IsTheNearestDoubleToTheMinutesOverADay) {
+  const struct {
+    int32_t minutes;
+    uint64_t bits;
+  } cases[] = {
+      {0, 0},
+      {1, 0x3f46c16c16c16c17},
+      {270, 0x3fc8000000000000},
+      {960, 0x3fe5555555555555},
+      {1140, 0x3fe9555555555555},
+      {1439, 0x3feffa4fa4fa4fa5},
+      {-60, 0xbfa5555555555555},
+      {1500, 0x3ff0aaaaaaaaaaab},
+      {INT32_MAX, 0x4136c16c1693e93f},
+      {INT32_MIN, 0xc136c16c16c16c17},
+  };
+  for (const auto& c : cases) {
+    DaySlot slot;
+    slot.StartMinutes = c.minutes;
+    EXPECT_EQ(std::bit_cast<uint64_t>(slot.StartTime()), c.bits) << c.minutes;
+    // Compared as numbers too: a quotient left in an x87 register has the same bits once
+    // stored, yet compares unequal.
+    EXPECT_EQ(slot.StartTime(), std::bit_cast<double>(c.bits)) << c.minutes;
+  }
 }
 
 TEST_F(SettingsStoreTest, ReadsEveryKeyOfEverySection) {

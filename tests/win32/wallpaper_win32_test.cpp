@@ -251,9 +251,13 @@ TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
     DeleteFileA(args.c_str());
     UseCompanion(probe, option);
     changer_.ApplyWallpaper(sky, 0, false);
-    for (int waited = 0; waited < 300 && !FileExists(args); ++waited) Sleep(100);
-    ASSERT_TRUE(FileExists(args)) << "the companion program did not run";
-    const Bytes line = ReadFileBytes(args);
+    // The companion renames args.txt into place whole, but until it has closed the file
+    // that it renamed, opening args.txt fails: read until the text is there.
+    Bytes line;
+    for (int waited = 0; waited < 300 && (line = ReadFileBytes(args)).empty(); ++waited) {
+      Sleep(100);
+    }
+    ASSERT_FALSE(line.empty()) << "the companion program did not run";
     std::string text(line.begin(), line.end());
     // The command line is the program's name, then the option.
     ASSERT_EQ(text.find(probe), text.find_first_not_of('"')) << text;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# One job in the emulated i386 PC (scripts/vm32): the shipped 32-bit tapesto.exe, taken out
+# of the release archive, under 32-bit Wine.
+# Usage: job.sh JOB ARCHIVE_DIR PROBE_EXE JPEG2BMP BUILD_DIR
+#   JOB          exit_argument, tray_menu or unit_tests (tests/vm32/guest/JOB.sh)
+#   ARCHIVE_DIR  where tests/release/archive.sh made and unpacked the release archive
+#   PROBE_EXE    the 32-bit tapesto_e2e_probe.exe
+#   JPEG2BMP     the host build's jpeg2bmp, which converts as tapesto does
+#   BUILD_DIR    the win32 build, for its test programs
+# What the job left (its log, screenshots, files) is kept in build/vm32/results/JOB.
+set -euo pipefail
+job=$1 archive_dir=$2 probe_exe=$3 jpeg2bmp=$4 build_dir=$5
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# archive.sh unpacked the archive there: this is the exe a user unzips.
+exe=$archive_dir/unpacked/tapesto/tapesto.exe
+[ -f "$exe" ] || fail "no tapesto.exe unpacked from the release archive in $archive_dir"
+out=$root/build/vm32/results/$job
+rm -rf "$out"
+jobdir=$(mktemp -d "$root/build/vm32/job.XXXXXX")
+trap 'rm -rf "$jobdir"' EXIT
+cp "$here/guest/lib.sh" "$jobdir/lib.sh"
+cp "$here/guest/$job.sh" "$jobdir/job.sh"
+cp "$exe" "$jobdir/tapesto.exe"
+cp "$probe_exe" "$jobdir/probe.exe"
+# The images: bitmaps of one colour each, and a JPEG with detail for the noon slot.
+colours=(red green blue black)
+for n in 1 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$jobdir/slot$n.bmp"; done
+convert -size 96x64 gradient:orange-navy -quality 85 "$jobdir/slot2.jpg"
+if [ "$job" = unit_tests ]; then
+  mkdir -p "$jobdir/build/tests" "$jobdir/build/app"
+  cp "$build_dir"/tests/*.exe "$jobdir/build/tests/"
+  cp "$build_dir/app/tapesto.exe" "$jobdir/build/app/"
+fi
+
+echo "== $job in the i386 machine"
+set +e
+# A job takes one to three minutes on an idle machine; the emulation slows down as much as
+# the host is loaded, so the bound is generous.
+"$root/scripts/vm32" run "$jobdir" "$out" 1200
+status=$?
+set -e
+[ -f "$out/log" ] && cat "$out/log"
+shots=$(cd "$out" 2>/dev/null && ls ./*.png 2>/dev/null | tr "\n" " " || true)
+[ -z "$shots" ] || echo "screenshots in $out: $shots"
+[ -f "$out/seconds" ] && echo "the job took $(cat "$out/seconds") s inside the machine"
+[ "$status" = 0 ] || fail "$job in the i386 machine (status $status; last step: $(sed -n 's/^step: //p' "$out/console.log" 2>/dev/null | tail -n1 | tr -d '\r'))"
+
+if [ "$job" = exit_argument ]; then
+  # Wine reports a 24-bit X screen as 32 bits per pixel.
+  "$jpeg2bmp" --depth 32 "$jobdir/slot2.jpg" "$jobdir/expected.bmp"
+  cmp -s "$out/tapesto.bmp" "$jobdir/expected.bmp" ||
+    fail "tapesto.bmp differs from jpeg2bmp's conversion of the same JPEG"
+  echo "ok: tapesto.bmp is byte for byte jpeg2bmp's conversion ($(stat -c %s "$out/tapesto.bmp") bytes)"
+fi
+echo "ok: $job"
