@@ -199,16 +199,17 @@ TEST_F(Win32Backend, OneTaskbarButtonWithTheTitleWhileAFormIsVisible) {
   EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(first->Handle()));
 
   // Chosen on the taskbar, the button hands the activation to the form.
-  HWND app = GetWindow(static_cast<HWND>(first->Handle()), GW_OWNER);
-  SetForegroundWindow(app);
+  HWND button = FindWindowA("TapestoApplication", "tapesto");
+  ASSERT_NE(button, nullptr);
+  SetForegroundWindow(button);
   application.ProcessMessages();
   EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(first->Handle()));
 
   // Closed from the taskbar, it closes the form (a dialog hides) and destroys nothing.
-  SendMessageA(app, WM_CLOSE, 0, 0);
+  SendMessageA(button, WM_CLOSE, 0, 0);
   application.ProcessMessages();
   EXPECT_FALSE(first->Visible());
-  EXPECT_TRUE(IsWindow(app));
+  EXPECT_TRUE(IsWindow(static_cast<HWND>(first->Handle())));
   EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
 
   first->Show();

@@ -136,9 +136,13 @@ std::vector<HWND> VisibleForms(HWND app) {
   return forms;
 }
 
-// The application window: never seen itself, it owns every form and carries the program's
-// one taskbar button, captioned with the application's title, while a form is visible.
-// Owned forms have no button of their own.
+// The application window never shows: it owns every top-level form, so that the forms
+// have no taskbar button of their own. While a form is visible, the program's one button is
+// a window of the same class made for it, unowned and of no size, captioned with the
+// application's title; it goes when the last form is hidden. (Made and destroyed rather than
+// shown and hidden: Wine's taskbar follows windows as they come and go.)
+HWND applicationWindow = nullptr;
+
 LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ACTIVATE:
@@ -146,14 +150,14 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(hwnd, kWmActivateForm, 0, 0);
       return 0;
     case kWmActivateForm: {
-      std::vector<HWND> forms = VisibleForms(hwnd);
+      std::vector<HWND> forms = VisibleForms(applicationWindow);
       if (!forms.empty() && IsWindowEnabled(forms.front())) SetForegroundWindow(forms.front());
       return 0;
     }
     case WM_CLOSE:
       // Closed from the taskbar: each form closes as its own close box closes it (a dialog
       // hides), instead of being destroyed with its owner.
-      for (HWND form : VisibleForms(hwnd)) PostMessageA(form, WM_CLOSE, 0, 0);
+      for (HWND form : VisibleForms(applicationWindow)) PostMessageA(form, WM_CLOSE, 0, 0);
       return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -291,7 +295,9 @@ Win32Ui::Win32Ui(int dpi) {
 }
 
 Win32Ui::~Win32Ui() {
+  if (buttonWindow_) ::DestroyWindow(Hwnd(buttonWindow_));
   if (appWindow_) ::DestroyWindow(Hwnd(appWindow_));
+  if (applicationWindow == appWindow_) applicationWindow = nullptr;
   if (timerWindow_) ::DestroyWindow(Hwnd(timerWindow_));
   if (menuWindow_) ::DestroyWindow(Hwnd(menuWindow_));
   for (auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
@@ -435,28 +441,30 @@ void Win32Ui::FreeWindow(WindowHandle window) {
 
 WindowHandle Win32Ui::ApplicationWindow() {
   if (!appWindow_) {
-    // No size, in the middle of the screen: nothing of it is ever drawn.
     SetLastError(ERROR_SUCCESS);
-    appWindow_ = CreateWindowExA(0, kAppClass, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
-                                 GetSystemMetrics(SM_CXSCREEN) / 2,
-                                 GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+    appWindow_ = CreateWindowExA(0, kAppClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
     if (!appWindow_) throw OutOfResources(LastErrorText());
+    applicationWindow = Hwnd(appWindow_);
   }
   return appWindow_;
 }
 
 // The taskbar button, while a form is visible.
 void Win32Ui::ShowTaskbarButton() {
-  if (!appWindow_) return;
   bool anyVisible = false;
   for (WindowHandle form : forms_) anyVisible = anyVisible || IsWindowVisible(Hwnd(form));
-  HWND app = Hwnd(appWindow_);
-  if (anyVisible) {
-    if (application) SetWindowTextA(app, application->Title().c_str());
-    ShowWindow(app, SW_SHOWNA);
-  } else {
-    ShowWindow(app, SW_HIDE);
+  if (anyVisible && !buttonWindow_) {
+    // No size, in the middle of the screen: nothing of it is ever drawn.
+    buttonWindow_ = CreateWindowExA(
+        0, kAppClass, application ? application->Title().c_str() : "",
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, GetSystemMetrics(SM_CXSCREEN) / 2,
+        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
+        nullptr);
+    if (buttonWindow_) ShowWindow(Hwnd(buttonWindow_), SW_SHOWNA);
+  } else if (!anyVisible && buttonWindow_) {
+    ::DestroyWindow(Hwnd(buttonWindow_));
+    buttonWindow_ = nullptr;
   }
 }
 

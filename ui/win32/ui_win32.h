@@ -45,8 +45,7 @@ class Win32Ui : public IUiBackend {
   // Decodes the pictures that the file dialog's preview cannot read itself (JPEGs).
   void SetPictureDecoder(PictureDecoder decoder) { pictureDecoder_ = std::move(decoder); }
   int Dpi() const { return dpi_; }
-  // The hidden window that owns every top-level form and carries the program's taskbar
-  // button while a form is visible; made with the first form.
+  // The hidden window that owns every top-level form; made with the first form.
   WindowHandle ApplicationWindow();
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
@@ -68,6 +67,7 @@ class Win32Ui : public IUiBackend {
 
   WindowHandle appWindow_ = nullptr;
   std::vector<WindowHandle> forms_;  // top-level forms, owned by appWindow_
+  WindowHandle buttonWindow_ = nullptr;  // the taskbar button, while a form is visible
   WindowHandle timerWindow_ = nullptr;
   uintptr_t nextTimer_ = 1;
   std::map<std::string, void*> fonts_;  // HFONT by name and height
