@@ -456,11 +456,11 @@ void Win32Ui::ShowTaskbarButton() {
   for (WindowHandle form : forms_) anyVisible = anyVisible || IsWindowVisible(Hwnd(form));
   if (anyVisible && !buttonWindow_) {
     // No size, in the middle of the screen: nothing of it is ever drawn.
-    buttonWindow_ = CreateWindowExA(
-        0, kAppClass, application ? application->Title().c_str() : "",
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, GetSystemMetrics(SM_CXSCREEN) / 2,
-        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
-        nullptr);
+    buttonWindow_ =
+        CreateWindowExA(0, kAppClass, application ? application->Title().c_str() : "",
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (buttonWindow_) ShowWindow(Hwnd(buttonWindow_), SW_SHOWNA);
   } else if (!anyVisible && buttonWindow_) {
     ::DestroyWindow(Hwnd(buttonWindow_));

@@ -66,7 +66,7 @@ class Win32Ui : public IUiBackend {
   std::vector<void*> glyphLists_;  // HIMAGELIST, one per button with a glyph
 
   WindowHandle appWindow_ = nullptr;
-  std::vector<WindowHandle> forms_;  // top-level forms, owned by appWindow_
+  std::vector<WindowHandle> forms_;      // top-level forms, owned by appWindow_
   WindowHandle buttonWindow_ = nullptr;  // the taskbar button, while a form is visible
   WindowHandle timerWindow_ = nullptr;
   uintptr_t nextTimer_ = 1;
