@@ -1,4 +1,6 @@
 // The program's entry on Windows: builds the real adapters and hands them in.
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "app/program.h"
@@ -51,3 +53,10 @@ int main() {
   application.reset();
   return 0;
 }
+
+// libstdc++'s default terminate handler writes the exception's demangled type to stderr,
+// which a GUI program does not have, and links the demangler for it. Every error reaches
+// the error box before terminate could be called; this one only ends the process.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx

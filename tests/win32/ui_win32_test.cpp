@@ -163,6 +163,61 @@ TEST_F(Win32Backend, AHiddenChildWindowReceivesPostedMessages) {
   EXPECT_TRUE(IsWindow(static_cast<HWND>(panel->Handle())));
 }
 
+// Collects the caption of each of this process's windows that a taskbar shows a button
+// for: visible, and unowned and no tool window, or asking for a button.
+BOOL CALLBACK AddTaskbarButton(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  const LONG ex = GetWindowLongA(window, GWL_EXSTYLE);
+  if (ex & WS_EX_APPWINDOW || (!GetWindow(window, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW))) {
+    char caption[64] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    reinterpret_cast<std::vector<std::string>*>(found)->push_back(caption);
+  }
+  return TRUE;
+}
+
+std::vector<std::string> TaskbarButtons() {
+  std::vector<std::string> captions;
+  EnumWindows(AddTaskbarButton, reinterpret_cast<LPARAM>(&captions));
+  return captions;
+}
+
+TEST_F(Win32Backend, OneTaskbarButtonWithTheTitleWhileAFormIsVisible) {
+  application.CreateForm<Panel>();  // the main form, hidden as the program's is
+  Panel* first = application.CreateForm<Panel>();
+  Panel* second = application.CreateForm<Panel>();
+  first->SetCaption("タペスト<設定>");
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
+
+  second->Show();
+  first->Show();
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{"tapesto"});
+  second->Hide();
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{"tapesto"});
+  EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(first->Handle()));
+
+  // Chosen on the taskbar, the button hands the activation to the form.
+  HWND button = FindWindowA("TapestoApplication", "tapesto");
+  ASSERT_NE(button, nullptr);
+  SetForegroundWindow(button);
+  application.ProcessMessages();
+  EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(first->Handle()));
+
+  // Closed from the taskbar, it closes the form (a dialog hides) and destroys nothing.
+  SendMessageA(button, WM_CLOSE, 0, 0);
+  application.ProcessMessages();
+  EXPECT_FALSE(first->Visible());
+  EXPECT_TRUE(IsWindow(static_cast<HWND>(first->Handle())));
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
+
+  first->Show();
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{"tapesto"});
+  delete first;  // the last visible form gone, the button goes with it
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
+}
+
 TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
   FakeProgram program;
   TForm1* form = application.CreateForm<TForm1>(program.Services());

@@ -74,7 +74,7 @@ TEST_F(VersionRecord, NamesAJapaneseApplicationForWin32) {
   EXPECT_EQ(static_cast<const WORD*>(value)[1], 932);
 }
 
-TEST(Resources, CarryTheIconAndAManifestForTheCommonControlsAndDpiAwareness) {
+TEST(Resources, CarryTheIconAndAManifestForTheCommonControlsDpiAwarenessAndEveryWindows) {
   HMODULE program = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   HRSRC group = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
@@ -102,6 +102,15 @@ TEST(Resources, CarryTheIconAndAManifestForTheCommonControlsAndDpiAwareness) {
   EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
                       "true</dpiAware>"),
             std::string::npos);
+  // Its writes under Program Files go to the real files, not to the VirtualStore.
+  EXPECT_NE(text.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+  // Vista, 7, 8, 8.1, 10 and 11.
+  for (const char* os :
+       {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+        "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+        "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+    EXPECT_NE(text.find(std::string("<supportedOS Id=\"{") + os + "}\"/>"), std::string::npos)
+        << os;
   FreeLibrary(program);
 }
 

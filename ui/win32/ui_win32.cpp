@@ -4,6 +4,8 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -19,6 +21,8 @@ constexpr char kPlainClass[] = "TapestoWindow";
 constexpr char kFontProp[] = "TapestoFont";
 constexpr char kTimerClass[] = "TapestoTimer";
 constexpr char kBevelClass[] = "TapestoBevel";
+constexpr char kAppClass[] = "TapestoApplication";
+constexpr UINT kWmActivateForm = WM_APP;
 
 Application* application = nullptr;
 ATOM formAtom = 0;
@@ -124,6 +128,41 @@ LRESULT CALLBACK TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The visible forms that the application window owns, the top one first.
+std::vector<HWND> VisibleForms(HWND app) {
+  std::vector<HWND> forms;
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+    if (GetWindow(window, GW_OWNER) == app && IsWindowVisible(window)) forms.push_back(window);
+  return forms;
+}
+
+// The application window never shows: it owns every top-level form, so that the forms
+// have no taskbar button of their own. While a form is visible, the program's one button is
+// a window of the same class made for it, unowned and of no size, captioned with the
+// application's title; it goes when the last form is hidden. (Made and destroyed rather than
+// shown and hidden: Wine's taskbar follows windows as they come and go.)
+HWND applicationWindow = nullptr;
+
+LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ACTIVATE:
+      // Chosen on the taskbar: the top form takes over.
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(hwnd, kWmActivateForm, 0, 0);
+      return 0;
+    case kWmActivateForm: {
+      std::vector<HWND> forms = VisibleForms(applicationWindow);
+      if (!forms.empty() && IsWindowEnabled(forms.front())) SetForegroundWindow(forms.front());
+      return 0;
+    }
+    case WM_CLOSE:
+      // Closed from the taskbar: each form closes as its own close box closes it (a dialog
+      // hides), instead of being destroyed with its owner.
+      for (HWND form : VisibleForms(applicationWindow)) PostMessageA(form, WM_CLOSE, 0, 0);
+      return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 // An etched frame on the button face. A static frame would leave its inside unpainted under
 // a form that clips its children.
 LRESULT CALLBACK BevelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -165,6 +204,9 @@ void RegisterClasses() {
   WNDCLASSEXA bevel = classOf(kBevelClass, BevelProc);
   bevel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   RegisterClassExA(&bevel);
+  WNDCLASSEXA app = classOf(kAppClass, AppProc);
+  app.hIcon = form.hIcon;
+  RegisterClassExA(&app);
   registered = true;
 }
 
@@ -253,6 +295,9 @@ Win32Ui::Win32Ui(int dpi) {
 }
 
 Win32Ui::~Win32Ui() {
+  if (buttonWindow_) ::DestroyWindow(Hwnd(buttonWindow_));
+  if (appWindow_) ::DestroyWindow(Hwnd(appWindow_));
+  if (applicationWindow == appWindow_) applicationWindow = nullptr;
   if (timerWindow_) ::DestroyWindow(Hwnd(timerWindow_));
   if (menuWindow_) ::DestroyWindow(Hwnd(menuWindow_));
   for (auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
@@ -329,8 +374,11 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
       }
+      // A top-level form is owned by the application window, which has the taskbar button.
+      HWND owner = parent ? Hwnd(parent) : Hwnd(ApplicationWindow());
       hwnd = CreateWindowExA(0, kFormClass, params.Caption.c_str(), style, left, top, width, height,
-                             Hwnd(parent), nullptr, instance, &control);
+                             owner, nullptr, instance, &control);
+      if (hwnd && !parent) forms_.push_back(hwnd);
       break;
     }
     case WindowKind::PushButton:
@@ -384,10 +432,46 @@ void Win32Ui::FreeWindow(WindowHandle window) {
   // A child of the system's classes sends us no last message of its own.
   UnbindTree(Hwnd(window));
   ::DestroyWindow(Hwnd(window));
+  auto form = std::find(forms_.begin(), forms_.end(), window);
+  if (form != forms_.end()) {
+    forms_.erase(form);
+    ShowTaskbarButton();
+  }
+}
+
+WindowHandle Win32Ui::ApplicationWindow() {
+  if (!appWindow_) {
+    SetLastError(ERROR_SUCCESS);
+    appWindow_ = CreateWindowExA(0, kAppClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    if (!appWindow_) throw OutOfResources(LastErrorText());
+    applicationWindow = Hwnd(appWindow_);
+  }
+  return appWindow_;
+}
+
+// The taskbar button, while a form is visible.
+void Win32Ui::ShowTaskbarButton() {
+  bool anyVisible = false;
+  for (WindowHandle form : forms_) anyVisible = anyVisible || IsWindowVisible(Hwnd(form));
+  if (anyVisible && !buttonWindow_) {
+    // No size, in the middle of the screen: nothing of it is ever drawn.
+    buttonWindow_ =
+        CreateWindowExA(0, kAppClass, application ? application->Title().c_str() : "",
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (buttonWindow_) ShowWindow(Hwnd(buttonWindow_), SW_SHOWNA);
+  } else if (!anyVisible && buttonWindow_) {
+    ::DestroyWindow(Hwnd(buttonWindow_));
+    buttonWindow_ = nullptr;
+  }
 }
 
 void Win32Ui::SetVisible(WindowHandle window, bool visible) {
   ShowWindow(Hwnd(window), visible ? SW_SHOW : SW_HIDE);
+  // The button comes with the first visible form and goes with the last.
+  if (std::find(forms_.begin(), forms_.end(), window) != forms_.end()) ShowTaskbarButton();
 }
 
 void Win32Ui::BringToFront(WindowHandle window) { SetForegroundWindow(Hwnd(window)); }

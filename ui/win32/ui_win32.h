@@ -45,6 +45,8 @@ class Win32Ui : public IUiBackend {
   // Decodes the pictures that the file dialog's preview cannot read itself (JPEGs).
   void SetPictureDecoder(PictureDecoder decoder) { pictureDecoder_ = std::move(decoder); }
   int Dpi() const { return dpi_; }
+  // The hidden window that owns every top-level form; made with the first form.
+  WindowHandle ApplicationWindow();
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
   void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -57,11 +59,15 @@ class Win32Ui : public IUiBackend {
   void* FontFor(const std::string& name, int height);
   int Scale(int value) const;
   void* GlyphList(const Glyph& glyph);
+  void ShowTaskbarButton();
 
   int dpi_ = 96;
   PictureDecoder pictureDecoder_;
   std::vector<void*> glyphLists_;  // HIMAGELIST, one per button with a glyph
 
+  WindowHandle appWindow_ = nullptr;
+  std::vector<WindowHandle> forms_;      // top-level forms, owned by appWindow_
+  WindowHandle buttonWindow_ = nullptr;  // the taskbar button, while a form is visible
   WindowHandle timerWindow_ = nullptr;
   uintptr_t nextTimer_ = 1;
   std::map<std::string, void*> fonts_;  // HFONT by name and height
