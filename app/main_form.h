@@ -2,6 +2,8 @@
 // icon with its menu and commands.
 #pragma once
 
+#include <functional>
+
 #include "app/program_state.h"
 #include "app/setting.h"
 #include "core/wallpaper.h"
@@ -9,8 +11,6 @@
 #include "platform/process.h"
 #include "platform/tray_shell.h"
 #include "tray/task_tray.h"
-#include <functional>
-
 #include "ui/controls.h"
 #include "ui/menus.h"
 #include "ui/mouse_events.h"
@@ -100,7 +100,7 @@ class TForm1 : public Form {
   MainFormServices services_;
   TsgForm* sgForm_ = nullptr;
   bool showSettingsWhenMade_ = false;  // asked for before the dialog existed
-  unsigned taskbarCreated_ = 0;  // the shell's broadcast when the taskbar (re)starts
+  unsigned taskbarCreated_ = 0;        // the shell's broadcast when the taskbar (re)starts
   bool tickPosted_ = false;
   int trayRetriesLeft_ = 0;
 };

@@ -7,8 +7,8 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "base/errors.h"
-#include "tray/task_tray.h"
 #include "tests/support/fake_program.h"
+#include "tray/task_tray.h"
 #include "ui/headless_ui.h"
 
 namespace tapesto {

@@ -22,7 +22,7 @@ class HeadlessUi : public IUiBackend {
     WindowHandle Parent = nullptr;
     WinControl* Control = nullptr;
     bool Visible = false;
-    int FrontCount = 0;  // how often it was brought to the front
+    int FrontCount = 0;   // how often it was brought to the front
     bool Enabled = true;  // false while a box that it owns is open
     bool DefaultLook = false;
   };

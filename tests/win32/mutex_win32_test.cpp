@@ -94,10 +94,7 @@ TEST(Win32NamedMutex, AMutexThatDeniesAccessCountsAsAnotherCopy) {
   HANDLE probe = CreateMutexA(nullptr, FALSE, name.c_str());
   const DWORD probeError = GetLastError();
   if (probe) CloseHandle(probe);
-  if (probeError != ERROR_ACCESS_DENIED) {
-    CloseHandle(other);
-    GTEST_SKIP() << "this system grants access to a mutex whose list denies it";
-  }
+  ASSERT_EQ(probeError, static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "the list denies nothing";
   EXPECT_FALSE(Win32NamedMutex().CreateFirst(name));
   CloseHandle(other);
 }

@@ -274,8 +274,7 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
 
 TEST_F(Win32Backend, ABroadcastReturnsToItsSenderBeforeTheTickRuns) {
   FakeProgram program;
-  program.profile.files["C:\\tapesto\\tapesto.ini"] =
-      "[Bmp3]\r\nfile=C:\\img\\evening.bmp\r\n";
+  program.profile.files["C:\\tapesto\\tapesto.ini"] = "[Bmp3]\r\nfile=C:\\img\\evening.bmp\r\n";
   program.files.Add("C:\\img\\evening.bmp");
   TForm1* form = application.CreateForm<TForm1>(program.Services());
   std::unique_ptr<TForm1> owned(form);
