@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/command_line.h"
+#include "base/errors.h"
 #include "ui/application.h"
 
 namespace tapesto {
@@ -57,7 +58,13 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   TaskTray1->SetTipString("タペスト");
   TaskTray1->Icon()->LoadFromResource(kTrayIconResource);
   TaskTray1->SetIconID(1);
-  TaskTray1->SetRegistered(true);
+  // Made before the icon is asked for, so that a refusal can start it.
+  TrayRetry = new Timer(this);
+  TrayRetry->Name = "TrayRetry";
+  TrayRetry->SetEnabled(false);
+  TrayRetry->SetInterval(kTrayRetryInterval);
+  TrayRetry->SetOnTimer([this](Component* sender) { TrayRetryTimer(sender); });
+  if (!TrayRequest([this] { TaskTray1->SetRegistered(true); })) TrayRefused();
   TaskTray1->OnDblClick = [this](Component* sender, TMouseButton button) {
     TaskTray1DblClick(sender, button);
   };
@@ -126,22 +133,75 @@ void TForm1::Timer1Timer(Component*) {
 bool TForm1::HandleMessage(Message& message) {
   // The timer does not count while the computer sleeps, and a changed clock may have passed a
   // slot's start: without this the desktop would wait up to ten minutes for the right image.
-  // The tick's own rhythm goes on unchanged.
+  // The tick's own rhythm goes on unchanged. The sender of the broadcast waits for our
+  // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
   if (resumed || message.Msg == kWmTimeChange) {
-    Timer1->Tick();
+    if (!tickPosted_) {
+      tickPosted_ = true;
+      App().Ui().Post(Handle(), kWmRunTick, 0, 0);
+    }
     message.Result = resumed ? 1 : 0;
+    return true;
+  }
+  if (message.Msg == kWmRunTick) {
+    tickPosted_ = false;
+    Timer1->Tick();
+    message.Result = 0;
     return true;
   }
   // The shell forgot every icon when its taskbar went; the component still counts its icon
   // as added, so it is taken out and put back through its own property.
   if (message.Msg == taskbarCreated_ && TaskTray1->Registered()) {
-    TaskTray1->SetRegistered(false);
-    TaskTray1->SetRegistered(true);
+    const bool added = TrayRequest([this] {
+      TaskTray1->SetRegistered(false);
+      TaskTray1->SetRegistered(true);
+    });
+    if (!added) TrayRefused();
     message.Result = 0;
     return true;
   }
   return Form::HandleMessage(message);
+}
+
+// At logon the shell may not be up yet, or too busy to answer in time. Its refusal must
+// neither end the program nor leave it without an icon for good: the icon waits, and is
+// added as soon as the shell takes it (a retry, or the shell's "TaskbarCreated").
+bool TForm1::TrayRequest(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const EInvalidOperation&) {
+    // Not the shell's refusal: the component was not even registered.
+    if (!TaskTray1->Registered()) throw;
+  }
+  if (TaskTray1->AddedToTray()) {
+    TrayRetry->SetEnabled(false);
+    return true;
+  }
+  return false;
+}
+
+void TForm1::TrayRefused() {
+  trayRetriesLeft_ = kTrayRetries;
+  TrayRetry->SetEnabled(true);
+}
+
+void TForm1::TrayRetryTimer(Component*) {
+  if (!TaskTray1->Registered()) {
+    TrayRetry->SetEnabled(false);
+    return;
+  }
+  if (!TrayRequest([this] { TaskTray1->UpdateIcon(); }) && --trayRetriesLeft_ <= 0)
+    TrayRetry->SetEnabled(false);
+}
+
+void TForm1::LoadComponent(Component* component) {
+  if (component == TaskTray1) {
+    // Still waiting after a refusal: the add goes out again here; the retries go on.
+    TrayRequest([component] { component->Loaded(); });
+  } else {
+    Form::LoadComponent(component);
+  }
 }
 
 // A slot chosen by hand: its image with its own flags. The path stays out of
@@ -163,8 +223,13 @@ void TForm1::BB4Click(Component*) { ApplySlot(4); }
 void TForm1::N0Click(Component*) { services_.Wallpaper.ClearWallpaper(); }
 
 // Shows the dialog, or only brings it to the front when it is visible.
+// Before the dialog is made (inside the start-up sequence's error box) it shows as soon as
+// it exists.
 void TForm1::N7Click(Component*) {
-  if (sgForm_) sgForm_->Show();
+  if (sgForm_)
+    sgForm_->Show();
+  else
+    showSettingsWhenMade_ = true;
 }
 
 void TForm1::Help1Click(Component*) {
@@ -173,7 +238,12 @@ void TForm1::Help1Click(Component*) {
 
 void TForm1::SetSettingsDialog(TsgForm* dialog) {
   sgForm_ = dialog;
-  if (dialog) dialog->FreeNotification(this);
+  if (!dialog) return;
+  dialog->FreeNotification(this);
+  if (showSettingsWhenMade_) {
+    showSettingsWhenMade_ = false;
+    dialog->Show();
+  }
 }
 
 void TForm1::Notification(Component* component, Operation operation) {

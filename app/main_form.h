@@ -2,6 +2,8 @@
 // icon with its menu and commands.
 #pragma once
 
+#include <functional>
+
 #include "app/program_state.h"
 #include "app/setting.h"
 #include "core/wallpaper.h"
@@ -30,6 +32,11 @@ struct MainFormServices {
 class TForm1 : public Form {
  public:
   static constexpr unsigned kSlotInterval = 600000;  // ten minutes
+  // After the shell refused the icon: another try every few seconds, for five minutes.
+  static constexpr unsigned kTrayRetryInterval = 5000;
+  static constexpr int kTrayRetries = 60;
+  // Posted to itself to run the tick from the queue, outside a system broadcast.
+  static constexpr unsigned kWmRunTick = kWmUser + 1;
 
   TForm1(Component* owner, MainFormServices services);
 
@@ -39,6 +46,7 @@ class TForm1 : public Form {
   Button* BB4;
   Timer* Timer1;
   TTaskTray* TaskTray1;
+  Timer* TrayRetry;  // tries the icon again while the shell refuses it
   TPopupMenu* PM1;
   TMenuItem* N1;
   TMenuItem* N2;
@@ -70,11 +78,20 @@ class TForm1 : public Form {
   void SetSettingsDialog(TsgForm* dialog);
   void Notification(Component* component, Operation operation) override;
 
-  // A resume from sleep or a change of the system clock runs the slot timer's tick at once;
-  // a restarted taskbar gets the icon back.
+  // A resume from sleep or a change of the system clock runs the slot timer's tick soon,
+  // from the queue; a restarted taskbar gets the icon back.
   bool HandleMessage(Message& message) override;
 
+ protected:
+  void LoadComponent(Component* component) override;
+
  private:
+  // Runs a request of the tray icon; a refusal by the shell leaves the icon waiting instead
+  // of raising. True when the icon is in the tray afterwards (the retries then stop).
+  bool TrayRequest(const std::function<void()>& request);
+  // Tries again every few seconds for the first minutes.
+  void TrayRefused();
+  void TrayRetryTimer(Component* sender);
   void ApplySlot(int slot);
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
   TMenuItem* MakeMenuItem(const char* name, const char* caption,
@@ -82,7 +99,10 @@ class TForm1 : public Form {
 
   MainFormServices services_;
   TsgForm* sgForm_ = nullptr;
-  unsigned taskbarCreated_ = 0;  // the shell's broadcast when the taskbar (re)starts
+  bool showSettingsWhenMade_ = false;  // asked for before the dialog existed
+  unsigned taskbarCreated_ = 0;        // the shell's broadcast when the taskbar (re)starts
+  bool tickPosted_ = false;
+  int trayRetriesLeft_ = 0;
 };
 
 }  // namespace tapesto

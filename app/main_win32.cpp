@@ -18,8 +18,7 @@ using namespace tapesto;
 int main() {
   // Another copy runs: end at once, touching nothing else.
   Win32NamedMutex mutex;
-  if (mutex.Exists("EX_Mutex")) return 0;
-  mutex.Create("EX_Mutex");
+  if (!mutex.CreateFirst("EX_Mutex")) return 0;
 
   SystemProcess process;
   SystemProfileFile profile;
@@ -45,7 +44,7 @@ int main() {
     CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},
                        {settings, desktop, shell, files});
   } catch (const std::exception& error) {
-    ui.ShowErrorBox("アプリケーション エラー", FatalErrorText(error));
+    ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));
     return 1;
   }
   RunProgram(*application);

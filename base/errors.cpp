@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/shift_jis.h"
+
 namespace tapesto {
 
 namespace {
@@ -54,7 +56,17 @@ EOutOfResources OutOfResources(const std::string& systemText) {
 }
 
 std::string TrimSystemText(std::string text) {
-  if (text.size() > 255) text.resize(255);
+  constexpr size_t kMax = 255;
+  if (text.size() > kMax) {
+    // Cut before a double-byte character that would lose its second byte.
+    size_t length = 0;
+    while (length < kMax) {
+      const size_t next = length + (IsLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1);
+      if (next > kMax) break;
+      length = next;
+    }
+    text.resize(length);
+  }
   while (!text.empty()) {
     unsigned char last = static_cast<unsigned char>(text.back());
     if (last > ' ' && last != '.') break;

@@ -57,8 +57,8 @@ EOutOfMemory OutOfMemory();
 // The bitmap could not be had: the system's own text, or a fixed one when it gives none.
 EOutOfResources OutOfResources(const std::string& systemText);
 
-// The system's text for an error as file errors show it: at most 255 bytes, with
-// trailing blanks, control characters and "." removed.
+// The system's text for an error as file errors show it: at most 255 bytes, never half of
+// a double-byte character, with trailing blanks, control characters and "." removed.
 std::string TrimSystemText(std::string text);
 
 // The text of the application's error box for a message: "." is appended when the

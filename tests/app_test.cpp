@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "base/errors.h"
 #include "tests/support/fake_program.h"
+#include "tray/task_tray.h"
 #include "ui/headless_ui.h"
 
 namespace tapesto {
@@ -318,6 +319,129 @@ TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {
   ui.Post(forms.Form1->Handle(), kWmClose, 0, 0);
   RunProgram(application);
   EXPECT_TRUE(ui.QuitTaken());
+}
+
+TEST_F(Program, AnErrorOfATickIsOwnedByTheVisibleDialogOrByNone) {
+  FourSlots();
+  Start();
+  key.refuseWrite = "TileWallpaper";
+  TickAt(16, 5);
+  forms.sgForm->Show();
+  TickAt(19, 5);
+  ASSERT_EQ(ui.errorBoxes.size(), 2u);
+  EXPECT_EQ(ui.errorBoxes[0].Owner, nullptr);  // the main form is hidden
+  EXPECT_EQ(ui.errorBoxes[1].Owner, forms.sgForm->Handle());
+}
+
+TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
+  constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
+  FourSlots();
+  Start();
+  clock.Set(16, 1);
+  // Sent, as the system sends a broadcast: the sender waits for the answer.
+  Message resume{kPowerBroadcast, 0x0012, 0, 0};
+  EXPECT_TRUE(forms.Form1->HandleMessage(resume));
+  EXPECT_EQ(resume.Result, 1);
+  Message clockChanged{kTimeChange, 0, 0, 0};
+  EXPECT_TRUE(forms.Form1->HandleMessage(clockChanged));
+  EXPECT_EQ(Wallpapers().size(), 1u);  // nothing converted or applied inside the broadcast
+
+  key.refuseWrite = "TileWallpaper";
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().size(), 1u);
+  // Two broadcasts, one tick: its error shows once.
+  EXPECT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\evening.bmp");
+}
+
+TEST_F(Program, TheShellsRefusalAtStartNeitherEndsTheProgramNorShowsABox) {
+  FourSlots();
+  tray.refuse = true;
+  Start("tapesto.exe -EXIT");
+  TTaskTray* icon = forms.Form1->TaskTray1;
+  EXPECT_TRUE(ui.errorBoxes.empty());
+  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\noon.bmp"});
+  EXPECT_TRUE(ui.QuitPending());  // "-EXIT" ends it as usual
+  EXPECT_TRUE(icon->Registered());
+  EXPECT_FALSE(icon->AddedToTray());
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "add 1"}));  // made, then loaded
+}
+
+TEST_F(Program, AnIconTheShellRefusedIsTriedAgainUntilTheShellTakesIt) {
+  FourSlots();
+  tray.refuse = true;
+  Start();
+  TTaskTray* icon = forms.Form1->TaskTray1;
+  tray.log.clear();
+  ui.Elapse(TForm1::kTrayRetryInterval * 3);
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "add 1", "add 1"}));
+
+  tray.refuse = false;  // the shell is up
+  ui.Elapse(TForm1::kTrayRetryInterval);
+  EXPECT_TRUE(icon->AddedToTray());
+  EXPECT_EQ(tray.requests.back().Tip(), "タペスト");
+  tray.log.clear();
+  clock.Set(16, 5);
+  ui.Elapse(kTick);  // the slot timer kept its rhythm; the retries have stopped
+  EXPECT_TRUE(tray.log.empty());
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, TheRetriesStopAfterTheFirstMinutesAndTheShellsRestartBringsTheIcon) {
+  FourSlots();
+  tray.refuse = true;
+  Start();
+  tray.log.clear();
+  ui.Elapse(3600000);  // an hour of a shell that never answers
+  EXPECT_EQ(tray.log.size(), static_cast<size_t>(TForm1::kTrayRetries));
+  EXPECT_LE(TForm1::kTrayRetries * TForm1::kTrayRetryInterval, 600000u);
+
+  tray.refuse = false;
+  tray.log.clear();
+  ui.Post(forms.Form1->Handle(), ui.RegisterMessage("TaskbarCreated"), 0, 0);
+  ui.ProcessMessages();
+  EXPECT_EQ(tray.log, CallLog{"add 1"});  // never added: nothing to delete
+  EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, ARefusedAddAfterATaskbarRestartIsTriedAgain) {
+  FourSlots();
+  Start();
+  tray.refuse = true;
+  tray.log.clear();
+  ui.Post(forms.Form1->Handle(), ui.RegisterMessage("TaskbarCreated"), 0, 0);
+  ui.ProcessMessages();
+  EXPECT_TRUE(ui.errorBoxes.empty());
+  EXPECT_FALSE(forms.Form1->TaskTray1->AddedToTray());
+
+  tray.refuse = false;
+  ui.Elapse(TForm1::kTrayRetryInterval);
+  EXPECT_EQ(tray.log, (CallLog{"delete 1", "add 1", "add 1"}));
+  EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
+}
+
+TEST_F(Program, ExitAndSettingsWorkWhileTheStartUpErrorBoxIsOpen) {
+  constexpr int kSettingsItem = 7, kExitItem = 9;
+  FourSlots();
+  key.refuseWrite = "TileWallpaper";
+  // The user answers the box's wait with the tray menu: settings, then exit.
+  bool quitAsked = false;
+  ui.whileErrorBox = [&](const HeadlessUi::ErrorBox&) {
+    for (int item : {kSettingsItem, kExitItem}) {
+      ui.chooseMenuItem = [item](const HeadlessUi::ShownMenu&) { return item; };
+      ui.Post(SharedNotifyWindow()->Handle(), kTrayCallbackMessage, 1, 0x204);
+      ui.ProcessMessages();
+    }
+    ui.chooseMenuItem = nullptr;
+    // Closing the main form asks to quit; closing any other form would only hide it.
+    quitAsked = ui.QuitPending() || ui.QuitTaken();
+  };
+  Start();
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_TRUE(quitAsked);
+  EXPECT_TRUE(forms.sgForm->Visible());  // shown as soon as it was made
 }
 
 TEST_F(Program, AnErrorMakingTheWindowsGoesToTheCallerNotToTheErrorBox) {

@@ -52,5 +52,33 @@ TEST(TrimSystemText, DropsTrailingBlanksControlsAndFullStops) {
   EXPECT_EQ(TrimSystemText(std::string(300, 'x')).size(), 255u);
 }
 
+TEST(TrimSystemText, NeverCutsADoubleByteCharacterInTwo) {
+  const std::string kana = "ア";  // two bytes, the first a lead byte
+  ASSERT_EQ(kana.size(), 2u);
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      // The character would end at byte 256: it goes whole.
+      {std::string(254, 'x') + kana + "yy", std::string(254, 'x')},
+      // It ends at byte 255 exactly: it stays.
+      {std::string(253, 'x') + kana + "yy", std::string(253, 'x') + kana},
+      // Nothing but double-byte characters: 127 of them, 254 bytes.
+      {[&] {
+         std::string all;
+         for (int i = 0; i < 140; ++i) all += kana;
+         return all;
+       }(),
+       [&] {
+         std::string kept;
+         for (int i = 0; i < 127; ++i) kept += kana;
+         return kept;
+       }()},
+      // A trail byte that is also a lead byte's value does not start a new character.
+      {std::string(252, 'x') + "\x83\x83" + "\x83\x83", std::string(252, 'x') + "\x83\x83"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrimSystemText(c.text), c.expected) << c.text.size();
+}
+
 }  // namespace
 }  // namespace tapesto

@@ -177,9 +177,17 @@ TEST_F(Dialog, ARefusedSaveShowsTheErrorAndKeepsTheDialogOpenWithItsValues) {
   const auto typedTicks = Ticks();
   const Settings before = settings.settings();
   profile.refuseWrite = 3;
+  // While the box is open the dialog takes no clicks and no keys: OK pressed again would
+  // stack a second box, or save behind the first one's back.
+  ui.whileErrorBox = [this](const HeadlessUi::ErrorBox&) {
+    ui.ClickButton(H(sg->BitBtn8));
+    ui.ClickButton(H(sg->BitBtn7));
+    EXPECT_FALSE(ui.PressKey(kVkReturn));
+  };
   ui.ClickButton(H(sg->BitBtn8));
 
   ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Owner, H(sg));
   EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
   EXPECT_EQ(ui.errorBoxes[0].Text, "C:\\tapesto\\tapesto.ini に書き込めません.");
   EXPECT_TRUE(sg->Visible());
@@ -187,6 +195,12 @@ TEST_F(Dialog, ARefusedSaveShowsTheErrorAndKeepsTheDialogOpenWithItsValues) {
   EXPECT_EQ(Ticks(), typedTicks);
   EXPECT_EQ(settings.settings(), before);
   EXPECT_EQ(profile.writes.size(), 3u);  // stopped at the refused write
+
+  // Closed: the dialog takes clicks again.
+  ui.whileErrorBox = nullptr;
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_EQ(ui.errorBoxes.size(), 1u);
 }
 
 TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfirm) {

@@ -28,11 +28,13 @@ Application& Application::Running() {
 }
 
 void Application::FormCreated(Form* form) {
-  form->AfterConstruction();
+  // Known before the creation event runs: commands served meanwhile (inside its error box)
+  // must find the main form, or closing it would only hide it.
   if (!mainForm_) {
     form->HandleNeeded();
     mainForm_ = form;
   }
+  form->AfterConstruction();
 }
 
 void Application::Run() {
@@ -66,10 +68,18 @@ void Application::HandleCurrentException() noexcept {
   } catch (...) {
   }
   try {
-    ui_.ShowErrorBox(title_, ErrorBoxText(message));
+    ui_.ShowErrorBox(VisibleForm(), title_, ErrorBoxText(message));
   } catch (...) {
     // Nothing is left to show it with.
   }
+}
+
+WindowHandle Application::VisibleForm() const {
+  const std::vector<Component*>& forms = Components();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    if (auto* form = dynamic_cast<Form*>(*it); form && form->Visible() && form->HandleAllocated())
+      return form->Handle();
+  return nullptr;
 }
 
 void Application::Notification(Component* component, Operation operation) {

@@ -51,13 +51,16 @@ class Application : public Component {
 
   // Runs an event handler; an error that leaves it is shown in the error box.
   void Dispatch(const std::function<void()>& handler) noexcept;
-  // Shows the error being handled (inside a catch block) in the error box.
+  // Shows the error being handled (inside a catch block) in the error box, owned by a
+  // visible form: that form takes no clicks while the box is open.
   void HandleCurrentException() noexcept;
 
   void Notification(Component* component, Operation operation) override;
 
  private:
   void FormCreated(Form* form);
+  // The window of a visible form, the last made first; null when every form is hidden.
+  WindowHandle VisibleForm() const;
 
   IUiBackend& ui_;
   std::string title_;

@@ -140,8 +140,10 @@ WindowParams Form::CreateParams() const {
   return params;
 }
 
+void Form::LoadComponent(Component* component) { component->Loaded(); }
+
 void Form::AfterConstruction() {
-  ForEachComponent([](Component* component) { component->Loaded(); });
+  ForEachComponent([this](Component* component) { LoadComponent(component); });
   if (OnCreate) App().Dispatch([this] { OnCreate(this); });
 }
 

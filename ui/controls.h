@@ -120,6 +120,8 @@ class Form : public WinControl {
 
  protected:
   WindowParams CreateParams() const override;
+  // Tells one owned component that the form is loaded; a form may handle what it raises.
+  virtual void LoadComponent(Component* component);
 
  private:
   bool visible_ = false;

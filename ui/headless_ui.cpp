@@ -102,7 +102,7 @@ void HeadlessUi::ClickCheckBox(WindowHandle window) {
 
 void HeadlessUi::ClickButton(WindowHandle window) {
   auto found = windows_.find(Key(window));
-  if (found == windows_.end()) return;
+  if (found == windows_.end() || !TakesInput(window)) return;
   WinControl* control = found->second.Control;
   Deliver([control] { control->CommandNotify(kBnClicked); });
 }
@@ -110,7 +110,7 @@ void HeadlessUi::ClickButton(WindowHandle window) {
 bool HeadlessUi::PressKey(unsigned key, bool shift) {
   WindowHandle target = focused_ ? focused_ : active_;
   auto found = windows_.find(Key(target));
-  if (found == windows_.end()) return false;
+  if (found == windows_.end() || !TakesInput(target)) return false;
   WinControl* control = found->second.Control;
   bool handled = false;
   Deliver([&] { handled = RouteDialogKey(control, key, shift); });
@@ -215,8 +215,22 @@ void HeadlessUi::Elapse(uint64_t ms) {
   now_ = end;
 }
 
-void HeadlessUi::ShowErrorBox(const std::string& caption, const std::string& text) {
-  errorBoxes.push_back({caption, text});
+void HeadlessUi::ShowErrorBox(WindowHandle owner, const std::string& caption,
+                              const std::string& text) {
+  errorBoxes.push_back({caption, text, owner});
+  if (!whileErrorBox) return;
+  auto found = windows_.find(Key(owner));
+  const bool disable = found != windows_.end() && found->second.Enabled;
+  if (disable) found->second.Enabled = false;
+  whileErrorBox(errorBoxes.back());
+  found = windows_.find(Key(owner));
+  if (disable && found != windows_.end()) found->second.Enabled = true;
+}
+
+bool HeadlessUi::TakesInput(WindowHandle window) const {
+  for (const Window* w = Find(window); w; w = Find(w->Parent))
+    if (!w->Enabled) return false;
+  return true;
 }
 
 const HeadlessUi::Window* HeadlessUi::Find(WindowHandle window) const {

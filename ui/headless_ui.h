@@ -22,12 +22,14 @@ class HeadlessUi : public IUiBackend {
     WindowHandle Parent = nullptr;
     WinControl* Control = nullptr;
     bool Visible = false;
-    int FrontCount = 0;  // how often it was brought to the front
+    int FrontCount = 0;   // how often it was brought to the front
+    bool Enabled = true;  // false while a box that it owns is open
     bool DefaultLook = false;
   };
   struct ErrorBox {
     std::string Caption;
     std::string Text;
+    WindowHandle Owner = nullptr;
   };
 
   void Attach(Application* application) override { application_ = application; }
@@ -52,7 +54,9 @@ class HeadlessUi : public IUiBackend {
   // Without a quit request it returns when the queue is empty: nothing else could come.
   void RunLoop() override;
   bool ProcessMessages() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // Recorded; while whileErrorBox runs (the user meanwhile) the owner takes no input.
+  void ShowErrorBox(WindowHandle owner, const std::string& caption,
+                    const std::string& text) override;
 
   // Lets milliseconds pass: each timer that falls due ticks, in order of time, and
   // posted messages are dispatched before each tick.
@@ -84,6 +88,7 @@ class HeadlessUi : public IUiBackend {
   bool QuitPending() const;
 
   std::vector<ErrorBox> errorBoxes;
+  std::function<void(const ErrorBox&)> whileErrorBox;
 
  private:
   struct Posted {
@@ -101,6 +106,8 @@ class HeadlessUi : public IUiBackend {
   // Delivers a message at once, as the system sends it.
   void Send(WindowHandle window, unsigned msg, uintptr_t wParam);
   void Deliver(const std::function<void()>& action);
+  // The user's input reaches a window only while its top-level window takes input.
+  bool TakesInput(WindowHandle window) const;
 
   Application* application_ = nullptr;
   std::map<uintptr_t, Window> windows_;

@@ -111,8 +111,10 @@ class IUiBackend {
   // Dispatches every message waiting now; returns false once the quit request was taken.
   virtual bool ProcessMessages() = 0;
 
-  // A message box with an error icon and one OK button; returns when it is closed.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // A message box with an error icon and one OK button, in front of other windows; returns
+  // when it is closed. owner (may be null): the window that takes no input meanwhile.
+  virtual void ShowErrorBox(WindowHandle owner, const std::string& caption,
+                            const std::string& text) = 0;
 
   // Icon images. Each handle returned is the caller's, to be given back to FreeIcon.
   // The small icon with that number in the program's resources; throws when it has none.

@@ -4,15 +4,16 @@
 
 namespace tapesto {
 
-bool Win32NamedMutex::Exists(const std::string& name) {
-  HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str());
-  if (!other) return false;
-  CloseHandle(other);
-  return true;
-}
-
-void Win32NamedMutex::Create(const std::string& name) {
+// Asking first and creating after would let two copies started at the same instant both
+// find no mutex: the creation itself tells.
+bool Win32NamedMutex::CreateFirst(const std::string& name) {
+  SetLastError(ERROR_SUCCESS);
   handle_ = CreateMutexA(nullptr, FALSE, name.c_str());
+  const DWORD error = GetLastError();
+  if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) return true;
+  if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+  handle_ = nullptr;
+  return false;
 }
 
 void Win32NamedMutex::Release() { ReleaseMutex(static_cast<HANDLE>(handle_)); }

@@ -7,8 +7,7 @@ namespace tapesto {
 
 class Win32NamedMutex : public INamedMutex {
  public:
-  bool Exists(const std::string& name) override;
-  void Create(const std::string& name) override;
+  bool CreateFirst(const std::string& name) override;
   void Release() override;
 
  private:

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
 #include "base/errors.h"
+#include "tests/support/fake_program.h"
 #include "tests/win32/recording_ui.h"
 #include "tray/task_tray.h"
 #include "ui/application.h"
@@ -190,6 +193,82 @@ TEST_F(TrayWin32, ARightClickPopsTheMenuAtTheCursorAndItsAccessKeyChoosesTheItem
   EXPECT_EQ(at.x, cursor.x);  // where the click was
   EXPECT_EQ(at.y, cursor.y);
   EXPECT_EQ(chosen, std::vector<std::string>{"終了(&X)"});
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The real shell behind a switch: refuses while the shell is not ready, as at logon.
+class NotReadyShell : public Win32TrayShell {
+ public:
+  bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
+    if (message == kNimAdd) ++adds;
+    if (refuse) return false;
+    return Win32TrayShell::NotifyIcon(message, data);
+  }
+  bool refuse = true;
+  int adds = 0;
+};
+
+// The program's main window over a shell that is not ready: it is made, applies the
+// wallpaper, shows no box, and its icon reaches the tray once the shell takes it.
+class TrayNotReady : public ::testing::Test {
+ protected:
+  TrayNotReady() : application(ui) {
+    application.SetTitle("tapesto");
+    application.ShowMainForm = false;
+    program.profile.files["C:\\tapesto\\tapesto.ini"] = "[Bmp2]\r\nfile=C:\\img\\noon.bmp\r\n";
+    program.files.Add("C:\\img\\noon.bmp");
+  }
+  ~TrayNotReady() override { delete form; }
+
+  void Make() {
+    form = application.CreateForm<TForm1>(MainFormServices{program.state, program.clock,
+                                                           program.wallpaper, program.process,
+                                                           shell, program.desktop, program.shell});
+  }
+  // Runs the loop until the icon is in the tray, or a deadline passes.
+  bool RunUntilAdded(unsigned timeoutMs) {
+    auto* poll = new Timer(form);
+    DWORD start = GetTickCount();
+    poll->SetInterval(50);
+    poll->SetOnTimer([&](Component*) {
+      if (form->TaskTray1->AddedToTray() || GetTickCount() - start > timeoutMs)
+        application.Terminate();
+    });
+    application.Run();
+    delete poll;
+    return form->TaskTray1->AddedToTray();
+  }
+
+  RecordingWin32Ui ui;
+  FakeProgram program;
+  NotReadyShell shell;
+  Application application;
+  TForm1* form = nullptr;
+};
+
+TEST_F(TrayNotReady, TheIconComesWithTheRetryOnceTheShellTakesIt) {
+  ASSERT_NO_THROW(Make());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(program.state.LastAppliedPath(), "C:\\img\\noon.bmp");
+  const std::string applied = "SetWallpaper \"C:\\img\\noon.bmp\"";
+  EXPECT_NE(std::find(program.log.begin(), program.log.end(), applied), program.log.end());
+  EXPECT_FALSE(form->TaskTray1->AddedToTray());
+  const int refused = shell.adds;
+
+  shell.refuse = false;
+  EXPECT_TRUE(RunUntilAdded(3 * TForm1::kTrayRetryInterval));
+  EXPECT_EQ(shell.adds, refused + 1);
+  EXPECT_TRUE(WaitFor([] { return TrayIcons() == 1; }));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(TrayNotReady, TheShellsTaskbarCreatedBringsTheIconAtOnce) {
+  ASSERT_NO_THROW(Make());
+  shell.refuse = false;
+  // The shell's broadcast as it starts, under the name every program registers.
+  PostMessageA(static_cast<HWND>(form->Handle()), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(RunUntilAdded(TForm1::kTrayRetryInterval / 2));
+  EXPECT_TRUE(WaitFor([] { return TrayIcons() == 1; }));
   EXPECT_TRUE(ui.boxes.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -218,6 +219,71 @@ TEST_F(Win32Backend, OneTaskbarButtonWithTheTitleWhileAFormIsVisible) {
   EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
 }
 
+// The error box as the user meets it, looked at from inside its own modal loop and closed.
+struct SeenBox {
+  bool Found = false;
+  HWND Owner = nullptr;
+  bool Topmost = false;
+  bool OwnerTakesClicks = true;
+};
+SeenBox seenBox;
+int boxLooks = 0;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK LookAtBoxAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) {
+    if (++boxLooks > 400) KillTimer(nullptr, id);  // no box came: nothing to close
+    return;
+  }
+  KillTimer(nullptr, id);
+  seenBox.Found = true;
+  seenBox.Owner = GetWindow(box, GW_OWNER);
+  seenBox.Topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (seenBox.Owner) seenBox.OwnerTakesClicks = IsWindowEnabled(seenBox.Owner) != FALSE;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+SeenBox ShowBoxFromAHandler(Application& application) {
+  seenBox = {};
+  boxLooks = 0;
+  SetTimer(nullptr, 0, 50, LookAtBoxAndClose);
+  application.Dispatch([] { throw EJPEG("JPEG エラー #53"); });
+  return seenBox;
+}
+
+TEST(Win32ErrorBox, ComesToTheFrontOwnedByTheVisibleFormWhichTakesNoClicksMeanwhile) {
+  Win32Ui ui;
+  Application application(ui);
+  application.SetTitle("tapesto");
+  application.CreateForm<Panel>();  // the main form, never shown
+  Panel* dialog = application.CreateForm<Panel>();
+
+  // Only hidden forms, as at a tick: in front of every window, owned by none.
+  SeenBox box = ShowBoxFromAHandler(application);
+  ASSERT_TRUE(box.Found);
+  EXPECT_EQ(box.Owner, nullptr);
+  EXPECT_TRUE(box.Topmost);
+
+  // The dialog on the screen owns the box and takes no clicks until it is closed.
+  dialog->Show();
+  HWND window = static_cast<HWND>(dialog->Handle());
+  box = ShowBoxFromAHandler(application);
+  ASSERT_TRUE(box.Found);
+  EXPECT_EQ(box.Owner, window);
+  EXPECT_TRUE(box.Topmost);
+  EXPECT_FALSE(box.OwnerTakesClicks);
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
 TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
   FakeProgram program;
   TForm1* form = application.CreateForm<TForm1>(program.Services());
@@ -259,6 +325,27 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
     EXPECT_EQ(font.lfHeight, -12);
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
   }
+}
+
+TEST_F(Win32Backend, ABroadcastReturnsToItsSenderBeforeTheTickRuns) {
+  FakeProgram program;
+  program.profile.files["C:\\tapesto\\tapesto.ini"] = "[Bmp3]\r\nfile=C:\\img\\evening.bmp\r\n";
+  program.files.Add("C:\\img\\evening.bmp");
+  TForm1* form = application.CreateForm<TForm1>(program.Services());
+  std::unique_ptr<TForm1> owned(form);
+  auto applied = [&program] {
+    return std::count(program.log.begin(), program.log.end(),
+                      "SetWallpaper \"C:\\img\\evening.bmp\"");
+  };
+
+  program.clock.Set(16, 5);
+  HWND window = static_cast<HWND>(form->Handle());
+  EXPECT_EQ(SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
+  SendMessageA(window, WM_TIMECHANGE, 0, 0);
+  EXPECT_EQ(applied(), 0);  // the sender was not kept waiting for the tick
+  application.ProcessMessages();
+  EXPECT_EQ(applied(), 1);  // one tick for both
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 }  // namespace
