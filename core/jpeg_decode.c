@@ -91,6 +91,40 @@ void tapesto_jpeg_destroy(TapestoJpeg* jpeg) {
   free(jpeg);
 }
 
+static unsigned long long round_up(unsigned long long value, unsigned long long step) {
+  return (value + step - 1) / step * step;
+}
+
+/* As libjpeg's memory manager sizes them (jdcoefct.c, jdpostct.c, jmemmgr.c): a
+   coefficient array per component, padded to whole MCUs; the quantizer's image with its
+   rows aligned to 64 bytes and padded to whole strips. */
+static unsigned long long whole_image_bytes(j_decompress_ptr cinfo) {
+  unsigned long long bytes = 0;
+  int ci;
+  if (jpeg_has_multiple_scans(cinfo)) {
+    for (ci = 0; ci < cinfo->num_components; ++ci) {
+      const jpeg_component_info* component = &cinfo->comp_info[ci];
+      bytes += round_up(component->width_in_blocks, (unsigned)component->h_samp_factor) *
+               round_up(component->height_in_blocks, (unsigned)component->v_samp_factor) *
+               sizeof(JBLOCK);
+    }
+  }
+  /* Greyscale goes through the one-pass quantizer, which holds no image. */
+  if (cinfo->quantize_colors && cinfo->two_pass_quantize && cinfo->out_color_components == 3)
+    bytes += round_up((unsigned long long)cinfo->output_width * 3, 64) *
+             round_up(cinfo->output_height, (unsigned)cinfo->max_v_samp_factor);
+  return bytes;
+}
+
+/* The output's size without jpeg_start_decompress, which would already allocate (and for
+   progressive or quantized files fill) buffers for the whole image. */
+static void describe_output(j_decompress_ptr cinfo, TapestoJpegImage* image) {
+  jpeg_calc_output_dimensions(cinfo);
+  image->width = cinfo->output_width;
+  image->height = cinfo->output_height;
+  image->buffer_bytes = whole_image_bytes(cinfo);
+}
+
 TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
                                      unsigned long size, int quantize_colour,
                                      TapestoJpegImage* image) {
@@ -128,14 +162,20 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
   }
   if (cinfo->quantize_colors) cinfo->desired_number_of_colors = 236;
 
-  /* The output's size without jpeg_start_decompress, which would already allocate (and
-     for progressive or quantized files fill) buffers for the whole image. */
-  jpeg_calc_output_dimensions(cinfo);
-
   memset(image, 0, sizeof(*image));
-  image->width = cinfo->output_width;
-  image->height = cinfo->output_height;
+  image->image_width = cinfo->image_width;
+  image->image_height = cinfo->image_height;
   image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
+  describe_output(cinfo, image);
+  return result_of(jpeg, 0);
+}
+
+TapestoJpegResult tapesto_jpeg_scale(TapestoJpeg* jpeg, int eighths, TapestoJpegImage* image) {
+  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  cinfo->scale_num = (unsigned)(eighths < 1 ? 1 : eighths > 8 ? 8 : eighths);
+  cinfo->scale_denom = 8;
+  describe_output(cinfo, image);
   return result_of(jpeg, 0);
 }
 
