@@ -24,7 +24,7 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
   const std::string extension = PathExtension(path);
   if (extension != ".JPG" && extension != ".JPEG") return false;
   try {
-    return DecodeJpegPicture(files.ReadWhole(path), box, picture);
+    return DecodeJpegPicture(*files.OpenForReading(path), box, picture);
   } catch (...) {
     // An unreadable file shows an empty preview.
     return false;

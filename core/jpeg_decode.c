@@ -125,14 +125,9 @@ static void describe_output(j_decompress_ptr cinfo, TapestoJpegImage* image) {
   image->buffer_bytes = whole_image_bytes(cinfo);
 }
 
-TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
-                                     unsigned long size, int quantize_colour,
-                                     TapestoJpegImage* image) {
+/* Reads the header and sets the decoding up; libjpeg's errors jump out of it. */
+static void set_up(TapestoJpeg* jpeg, int quantize_colour, TapestoJpegImage* image) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
-  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
-
-  /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
-  jpeg_mem_src(cinfo, data, size);
   jpeg_read_header(cinfo, TRUE);
 
   cinfo->scale_num = 1;
@@ -167,6 +162,83 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
   image->image_height = cinfo->image_height;
   image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
   describe_output(cinfo, image);
+}
+
+TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
+                                     unsigned long size, int quantize_colour,
+                                     TapestoJpegImage* image) {
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
+  jpeg_mem_src(&jpeg->cinfo, data, size);
+  set_up(jpeg, quantize_colour, image);
+  return result_of(jpeg, 0);
+}
+
+#define READ_BUFFER_SIZE 65536
+
+typedef struct ReaderSource {
+  struct jpeg_source_mgr pub;
+  TapestoJpegReadFn read;
+  void* context;
+  JOCTET* buffer;
+  int started; /* some bytes came */
+} ReaderSource;
+
+static void init_source(j_decompress_ptr cinfo) { (void)cinfo; }
+static void term_source(j_decompress_ptr cinfo) { (void)cinfo; }
+
+static boolean fill_input_buffer(j_decompress_ptr cinfo) {
+  ReaderSource* src = (ReaderSource*)cinfo->src;
+  size_t got = src->read(src->context, src->buffer, READ_BUFFER_SIZE);
+  if (got == 0) {
+    if (!src->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    /* As libjpeg's own sources: an end marker, and the image decoded on. */
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = (JOCTET)0xFF;
+    src->buffer[1] = (JOCTET)JPEG_EOI;
+    got = 2;
+  }
+  src->started = 1;
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = got;
+  return TRUE;
+}
+
+static void skip_input_data(j_decompress_ptr cinfo, long num_bytes) {
+  struct jpeg_source_mgr* src = cinfo->src;
+  if (num_bytes <= 0) return;
+  while (num_bytes > (long)src->bytes_in_buffer) {
+    num_bytes -= (long)src->bytes_in_buffer;
+    (void)(*src->fill_input_buffer)(cinfo);
+  }
+  src->next_input_byte += (size_t)num_bytes;
+  src->bytes_in_buffer -= (size_t)num_bytes;
+}
+
+static void use_reader(j_decompress_ptr cinfo, TapestoJpegReadFn read, void* context) {
+  ReaderSource* src = (ReaderSource*)(*cinfo->mem->alloc_small)(
+      (j_common_ptr)cinfo, JPOOL_PERMANENT, sizeof(ReaderSource));
+  src->buffer =
+      (JOCTET*)(*cinfo->mem->alloc_small)((j_common_ptr)cinfo, JPOOL_PERMANENT, READ_BUFFER_SIZE);
+  src->pub.init_source = init_source;
+  src->pub.fill_input_buffer = fill_input_buffer;
+  src->pub.skip_input_data = skip_input_data;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = term_source;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = NULL;
+  src->read = read;
+  src->context = context;
+  src->started = 0;
+  cinfo->src = &src->pub;
+}
+
+TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
+                                             void* context, int quantize_colour,
+                                             TapestoJpegImage* image) {
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  use_reader(&jpeg->cinfo, read, context);
+  set_up(jpeg, quantize_colour, image);
   return result_of(jpeg, 0);
 }
 

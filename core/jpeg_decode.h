@@ -51,6 +51,16 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
                                      unsigned long size, int quantize_colour,
                                      TapestoJpegImage* image);
 
+/* Reads up to size bytes into the buffer; 0 at the end of the file or on a failure. */
+typedef size_t (*TapestoJpegReadFn)(void* context, unsigned char* into, size_t size);
+
+/* As tapesto_jpeg_start, reading the file piece by piece through read (64 KiB at a time)
+   rather than from bytes held whole. A file that ends early is decoded on as libjpeg's
+   memory source decodes one; an empty one is JERR_INPUT_EMPTY. */
+TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
+                                             void* context, int quantize_colour,
+                                             TapestoJpegImage* image);
+
 /* Between start and read: decodes at eighths/8 of the picture's size (1 to 8) with
    libjpeg's scaled inverse transform, which is far cheaper than decoding at full size and
    scaling down. Updates image's output size and buffer_bytes. */

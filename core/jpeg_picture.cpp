@@ -1,7 +1,6 @@
 #include "core/jpeg_picture.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -19,6 +18,22 @@ struct DecoderDeleter {
   void operator()(TapestoJpeg* jpeg) const { tapesto_jpeg_destroy(jpeg); }
 };
 
+struct Reading {
+  IFileReader& File;
+  bool Failed = false;
+};
+
+// Called from libjpeg's C frames: nothing may escape.
+std::size_t ReadSome(void* context, unsigned char* into, std::size_t size) noexcept {
+  auto& reading = *static_cast<Reading*>(context);
+  try {
+    return reading.File.Read(into, size);
+  } catch (...) {
+    reading.Failed = true;
+    return 0;
+  }
+}
+
 // libjpeg's scaled size: the picture's size times eighths/8, rounded up.
 std::int64_t Scaled(int size, int eighths) { return (std::int64_t{size} * eighths + 7) / 8; }
 
@@ -33,16 +48,16 @@ int PreviewScaleEighths(PreviewSize image, PreviewSize box) {
   return 8;
 }
 
-bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewSize box,
-                       PreviewPicture& picture) {
+bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture) {
   picture = {};
-  if (jpeg.size() > std::numeric_limits<unsigned long>::max()) return false;
   try {
     std::unique_ptr<TapestoJpeg, DecoderDeleter> decoder(tapesto_jpeg_create());
     if (!decoder) return false;
+    Reading reading{file};
     TapestoJpegImage image;
-    if (tapesto_jpeg_start(decoder.get(), jpeg.data(), jpeg.size(), 0, &image).status !=
-        TAPESTO_JPEG_OK)
+    if (tapesto_jpeg_start_reading(decoder.get(), ReadSome, &reading, 0, &image).status !=
+            TAPESTO_JPEG_OK ||
+        reading.Failed)
       return false;
     const PreviewSize full{static_cast<int>(image.image_width),
                            static_cast<int>(image.image_height)};
@@ -54,12 +69,13 @@ bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewSize box,
     // 24-bit copy.
     const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
     const std::size_t pixelSize = image.bits_per_pixel == 8 ? 1 : 3;
-    RefuseBeyond32BitMemory(
-        {jpeg.size(), pixels * 3 + (pixelSize == 1 ? pixels : 0), image.buffer_bytes});
+    RefuseBeyond32BitMemory({0, pixels * 3 + (pixelSize == 1 ? pixels : 0), image.buffer_bytes});
     const std::size_t row = static_cast<std::size_t>(image.width) * pixelSize;
     std::vector<unsigned char> rows(row * image.height);
+    // A read that failed ended the file early; libjpeg decoded on, but the picture is lost.
     if (tapesto_jpeg_read(decoder.get(), rows.data(), static_cast<std::ptrdiff_t>(row), row, &image)
-            .status != TAPESTO_JPEG_OK)
+                .status != TAPESTO_JPEG_OK ||
+        reading.Failed)
       return false;
     if (pixelSize == 1) {
       std::vector<unsigned char> bgr(rows.size() * 3);

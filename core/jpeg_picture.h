@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/preview_picture.h"
+#include "platform/files.h"
 
 namespace tapesto {
 
@@ -11,10 +12,10 @@ namespace tapesto {
 // smallest at which it still fills its place in the box (FitInBox) without enlarging.
 int PreviewScaleEighths(PreviewSize image, PreviewSize box);
 
-// Decodes the JPEG's bytes into 24-bit rows at the scale for the box (full size for a box
-// without room); false when libjpeg refuses them, the shipped 32-bit program could not
-// hold the decoding, or memory runs out. Never throws.
-bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewSize box,
-                       PreviewPicture& picture);
+// Decodes a JPEG file into 24-bit rows at the scale for the box (full size for a box
+// without room), reading it piece by piece: a preview never holds the file whole. False
+// when it cannot be read, libjpeg refuses it, the shipped 32-bit program could not hold
+// the decoding, or memory runs out. Never throws.
+bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture);
 
 }  // namespace tapesto

@@ -4,6 +4,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -327,13 +328,50 @@ TEST(ConvertJpeg, PictureA32BitProcessCannotDecodeIsRefusedBeforeDecodingInEvery
     // The preview, in 24 bits at full size, is refused too (a quantized copy it never has).
     PreviewPicture picture;
     if (c.depth == 24 || c.error == resources) {
-      EXPECT_FALSE(DecodeJpegPicture(c.jpeg, {}, picture)) << c.name;
+      EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes(c.jpeg), {}, picture)) << c.name;
     }
   }
   // The same file is previewed at 1/8: its bitmap is small, its coefficients are not.
   PreviewPicture picture;
-  EXPECT_FALSE(DecodeJpegPicture(sized(progressive, 20000, 20000), {160, 200}, picture));
+  EXPECT_FALSE(
+      DecodeJpegPicture(*ReaderOverBytes(sized(progressive, 20000, 20000)), {160, 200}, picture));
   EXPECT_EQ(picture.Width, 0);
+}
+
+TEST(JpegPicture, FileIsReadPieceByPieceAndAFailedReadShowsNothing) {
+  // Hands out a few bytes per call, then fails or ends.
+  class Trickle : public IFileReader {
+   public:
+    Trickle(std::vector<unsigned char> bytes, std::size_t failAt)
+        : bytes_(std::move(bytes)), failAt_(failAt) {}
+    std::size_t Read(unsigned char* into, std::size_t size) override {
+      if (done_ >= failAt_) throw StreamReadFailed();
+      const std::size_t count = std::min({size, std::size_t{100}, bytes_.size() - done_});
+      std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(done_), count, into);
+      done_ += count;
+      return count;
+    }
+
+   private:
+    std::vector<unsigned char> bytes_;
+    std::size_t done_ = 0, failAt_;
+  };
+  const auto jpeg = MakeJpeg(64, 48, MakeDetailedPixels(64, 48, 3), 3, true);
+  PreviewPicture whole, trickled, cut;
+  ASSERT_TRUE(DecodeJpegPicture(*ReaderOverBytes(jpeg), {}, whole));
+  Trickle all(jpeg, jpeg.size());
+  ASSERT_TRUE(DecodeJpegPicture(all, {}, trickled));
+  EXPECT_EQ(trickled.Bgr, whole.Bgr);
+  // A file that ends early is decoded on, as the conversion does; a failed read is no
+  // picture, nor is an empty file.
+  EXPECT_TRUE(DecodeJpegPicture(*ReaderOverBytes({jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}), {}, cut));
+  EXPECT_EQ(cut.Width, 64);
+  for (std::size_t failAt : {std::size_t{0}, std::size_t{300}, jpeg.size() - 100}) {
+    Trickle failing(jpeg, failAt);
+    EXPECT_FALSE(DecodeJpegPicture(failing, {}, cut)) << failAt;
+    EXPECT_TRUE(cut.Bgr.empty());
+  }
+  EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes({}), {}, cut));
 }
 
 TEST(ConvertJpeg, FileWithMoreScansThanTheLimitIsRefused) {

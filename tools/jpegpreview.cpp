@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   tapesto::SystemFiles files;
   tapesto::PreviewPicture picture;
   try {
-    if (!tapesto::DecodeJpegPicture(files.ReadWhole(argv[first]), box, picture)) {
+    if (!tapesto::DecodeJpegPicture(*files.OpenForReading(argv[first]), box, picture)) {
       std::fputs("jpegpreview: not decoded\n", stderr);
       return 1;
     }
