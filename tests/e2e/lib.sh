@@ -32,23 +32,32 @@ e2e_main_pid=$BASHPID
 # script tests for (if, ||, set +e) do not come here or are let pass; so are those of
 # background subshells, whose end is no failure of the test.
 e2e_on_error() {
-  local status=$1 command=$2 i where
+  local status=$1 command=$2
   [[ $- == *e* ]] && [ "$BASHPID" = "$e2e_main_pid" ] || return 0
-  where="${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}"
-  for ((i = 1; i < ${#FUNCNAME[@]} - 1; i++)); do
+  echo "FAIL: '$command' exited with $status at $(e2e_where)" >&2
+}
+# Where the caller of the caller is: file:line, and the functions it runs in.
+e2e_where() {
+  local i where="${BASH_SOURCE[2]##*/}:${BASH_LINENO[1]}"
+  for ((i = 2; i < ${#FUNCNAME[@]} - 1; i++)); do
     where+=" in ${FUNCNAME[i]}, called at ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]}"
   done
-  echo "FAIL: '$command' exited with $status at $where" >&2
+  echo "$where"
+}
+e2e_on_signal() {
+  echo "FAIL: stopped by a signal while running '$BASH_COMMAND' at $(e2e_where)" >&2
+  exit 143
 }
 trap 'e2e_on_error $? "$BASH_COMMAND"' ERR
-# A test stopped from outside (ctest's time limit) says where it was waiting.
-trap 'echo "FAIL: stopped by a signal at ${BASH_SOURCE[0]##*/}:$LINENO" >&2; exit 143' TERM INT
+# A test stopped from outside (ctest's time limit) says what it was waiting for.
+trap e2e_on_signal TERM INT
 
 # The screen and Wine's windows at the moment of a failure, kept after the work folder goes.
 save_failure_state() {
   local dir name
   name=$(basename "$0" .sh)
-  dir=$e2e_root/build/e2e-failures/$name-$(date +%Y%m%d-%H%M%S)-$$
+  # The real time: the test may fake the clock.
+  dir=$e2e_root/build/e2e-failures/$name-$(env -u LD_PRELOAD date +%Y%m%d-%H%M%S)-$$
   mkdir -p "$dir" || return 0
   if [ -n "$xvfb_pid" ] && [ -n "${DISPLAY:-}" ]; then
     timeout 30 import -window root "$dir/screen.png" 2>/dev/null ||
