@@ -68,6 +68,8 @@ save_failure_state() {
       >/dev/null 2>&1 && iconv -f CP932 -t UTF-8 "$dir/windows.cp932" >"$dir/windows.txt" 2>/dev/null &&
       rm -f "$dir/windows.cp932" || echo "note: no window list from Wine" >&2
   fi
+  # A test's own logs (*.log in its work folder) go with them.
+  cp "$work"/*.log "$dir"/ 2>/dev/null || true
   echo "FAIL: screen and Wine's windows at the failure: $dir/" >&2
   ls "$dir" 2>/dev/null | sed "s|^|  $dir/|" >&2
 }
