@@ -76,7 +76,9 @@ save_failure_state() {
 
 e2e_on_exit() {
   local status=$?
+  # The cleanup runs to its end: a stop from outside now would leave Xvfb and Wine behind.
   trap - ERR
+  trap '' TERM INT
   set +e
   [ "$status" = 0 ] || save_failure_state
   cleanup
