@@ -36,8 +36,8 @@ int main() {
   ProgramState state(settings);
 
   Win32Ui ui;
-  ui.SetPictureDecoder([&files](const std::string& path, PreviewPicture& picture) {
-    return DecodeJpegPreview(files, path, picture);
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, box, picture);
   });
   auto application = std::make_unique<Application>(ui);
   try {

@@ -19,11 +19,12 @@ void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path) {
   shell.OpenDocument(desktop.DesktopWindow(), path);
 }
 
-bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewPicture& picture) {
+bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
+                       PreviewPicture& picture) {
   const std::string extension = PathExtension(path);
   if (extension != ".JPG" && extension != ".JPEG") return false;
   try {
-    return DecodeJpegPicture(files.ReadWhole(path), picture);
+    return DecodeJpegPicture(*files.OpenForReading(path), box, picture);
   } catch (...) {
     // An unreadable file shows an empty preview.
     return false;

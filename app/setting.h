@@ -28,9 +28,11 @@ std::string HelpFile(const SettingsStore& settings);
 // window. Nothing is reported, whatever the result.
 void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path);
 
-// Reads a JPEG for the file dialog's preview with our own decoder; false for a file of
-// another kind and for one that cannot be read or decoded. Never throws.
-bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewPicture& picture);
+// Reads a JPEG for the file dialog's preview with our own decoder, at the scale for the
+// preview's box; false for a file of another kind and for one that cannot be read or
+// decoded. Never throws.
+bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
+                       PreviewPicture& picture);
 
 class TsgForm : public Form {
  public:

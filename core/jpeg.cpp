@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "core/jpeg_memory.h"
 extern "C" {
 #include "core/jpeg_decode.h"
 }
@@ -94,12 +95,11 @@ void JpegConverter::ConvertJpeg(const std::string& source, const std::string& ta
 
   // The whole file, headers and rows, is one buffer; each scanline is decoded straight
   // into its place, bottom row first in the file. Sizes are checked in 64 bits, before
-  // libjpeg allocates anything for the image: a bitmap too large for the file's 32-bit
-  // fields or for the address space is refused.
+  // libjpeg allocates anything for the image: what the shipped 32-bit program could not
+  // hold is refused in every build, and so is any bitmap too large for the file's 32-bit
+  // fields.
   const Layout layout = LayoutOf(image);
-  if (layout.fileSize > std::numeric_limits<std::uint32_t>::max() ||
-      layout.fileSize > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
-    throw OutOfResources("");
+  RefuseBeyond32BitMemory({jpegBytes.size(), layout.fileSize, image.buffer_bytes});
   const std::size_t fileSize = static_cast<std::size_t>(layout.fileSize);
   std::unique_ptr<unsigned char[]> file(new (std::nothrow) unsigned char[fileSize]);
   if (!file) throw OutOfResources("");

@@ -91,14 +91,43 @@ void tapesto_jpeg_destroy(TapestoJpeg* jpeg) {
   free(jpeg);
 }
 
-TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
-                                     unsigned long size, int quantize_colour,
-                                     TapestoJpegImage* image) {
-  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
-  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+static unsigned long long round_up(unsigned long long value, unsigned long long step) {
+  return (value + step - 1) / step * step;
+}
 
-  /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
-  jpeg_mem_src(cinfo, data, size);
+/* As libjpeg's memory manager sizes them (jdcoefct.c, jdpostct.c, jmemmgr.c): a
+   coefficient array per component, padded to whole MCUs; the quantizer's image with its
+   rows aligned to 64 bytes and padded to whole strips. */
+static unsigned long long whole_image_bytes(j_decompress_ptr cinfo) {
+  unsigned long long bytes = 0;
+  int ci;
+  if (jpeg_has_multiple_scans(cinfo)) {
+    for (ci = 0; ci < cinfo->num_components; ++ci) {
+      const jpeg_component_info* component = &cinfo->comp_info[ci];
+      bytes += round_up(component->width_in_blocks, (unsigned)component->h_samp_factor) *
+               round_up(component->height_in_blocks, (unsigned)component->v_samp_factor) *
+               sizeof(JBLOCK);
+    }
+  }
+  /* Greyscale goes through the one-pass quantizer, which holds no image. */
+  if (cinfo->quantize_colors && cinfo->two_pass_quantize && cinfo->out_color_components == 3)
+    bytes += round_up((unsigned long long)cinfo->output_width * 3, 64) *
+             round_up(cinfo->output_height, (unsigned)cinfo->max_v_samp_factor);
+  return bytes;
+}
+
+/* The output's size without jpeg_start_decompress, which would already allocate (and for
+   progressive or quantized files fill) buffers for the whole image. */
+static void describe_output(j_decompress_ptr cinfo, TapestoJpegImage* image) {
+  jpeg_calc_output_dimensions(cinfo);
+  image->width = cinfo->output_width;
+  image->height = cinfo->output_height;
+  image->buffer_bytes = whole_image_bytes(cinfo);
+}
+
+/* Reads the header and sets the decoding up; libjpeg's errors jump out of it. */
+static void set_up(TapestoJpeg* jpeg, int quantize_colour, TapestoJpegImage* image) {
+  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
   jpeg_read_header(cinfo, TRUE);
 
   cinfo->scale_num = 1;
@@ -128,14 +157,97 @@ TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* dat
   }
   if (cinfo->quantize_colors) cinfo->desired_number_of_colors = 236;
 
-  /* The output's size without jpeg_start_decompress, which would already allocate (and
-     for progressive or quantized files fill) buffers for the whole image. */
-  jpeg_calc_output_dimensions(cinfo);
-
   memset(image, 0, sizeof(*image));
-  image->width = cinfo->output_width;
-  image->height = cinfo->output_height;
+  image->image_width = cinfo->image_width;
+  image->image_height = cinfo->image_height;
   image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
+  describe_output(cinfo, image);
+}
+
+TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
+                                     unsigned long size, int quantize_colour,
+                                     TapestoJpegImage* image) {
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
+  jpeg_mem_src(&jpeg->cinfo, data, size);
+  set_up(jpeg, quantize_colour, image);
+  return result_of(jpeg, 0);
+}
+
+#define READ_BUFFER_SIZE 65536
+
+typedef struct ReaderSource {
+  struct jpeg_source_mgr pub;
+  TapestoJpegReadFn read;
+  void* context;
+  JOCTET* buffer;
+  int started; /* some bytes came */
+} ReaderSource;
+
+static void init_source(j_decompress_ptr cinfo) { (void)cinfo; }
+static void term_source(j_decompress_ptr cinfo) { (void)cinfo; }
+
+static boolean fill_input_buffer(j_decompress_ptr cinfo) {
+  ReaderSource* src = (ReaderSource*)cinfo->src;
+  size_t got = src->read(src->context, src->buffer, READ_BUFFER_SIZE);
+  if (got == 0) {
+    if (!src->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    /* As libjpeg's own sources: an end marker, and the image decoded on. */
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = (JOCTET)0xFF;
+    src->buffer[1] = (JOCTET)JPEG_EOI;
+    got = 2;
+  }
+  src->started = 1;
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = got;
+  return TRUE;
+}
+
+static void skip_input_data(j_decompress_ptr cinfo, long num_bytes) {
+  struct jpeg_source_mgr* src = cinfo->src;
+  if (num_bytes <= 0) return;
+  while (num_bytes > (long)src->bytes_in_buffer) {
+    num_bytes -= (long)src->bytes_in_buffer;
+    (void)(*src->fill_input_buffer)(cinfo);
+  }
+  src->next_input_byte += (size_t)num_bytes;
+  src->bytes_in_buffer -= (size_t)num_bytes;
+}
+
+static void use_reader(j_decompress_ptr cinfo, TapestoJpegReadFn read, void* context) {
+  ReaderSource* src = (ReaderSource*)(*cinfo->mem->alloc_small)(
+      (j_common_ptr)cinfo, JPOOL_PERMANENT, sizeof(ReaderSource));
+  src->buffer =
+      (JOCTET*)(*cinfo->mem->alloc_small)((j_common_ptr)cinfo, JPOOL_PERMANENT, READ_BUFFER_SIZE);
+  src->pub.init_source = init_source;
+  src->pub.fill_input_buffer = fill_input_buffer;
+  src->pub.skip_input_data = skip_input_data;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = term_source;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = NULL;
+  src->read = read;
+  src->context = context;
+  src->started = 0;
+  cinfo->src = &src->pub;
+}
+
+TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
+                                             void* context, int quantize_colour,
+                                             TapestoJpegImage* image) {
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  use_reader(&jpeg->cinfo, read, context);
+  set_up(jpeg, quantize_colour, image);
+  return result_of(jpeg, 0);
+}
+
+TapestoJpegResult tapesto_jpeg_scale(TapestoJpeg* jpeg, int eighths, TapestoJpegImage* image) {
+  struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
+  if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
+  cinfo->scale_num = (unsigned)(eighths < 1 ? 1 : eighths > 8 ? 8 : eighths);
+  cinfo->scale_denom = 8;
+  describe_output(cinfo, image);
   return result_of(jpeg, 0);
 }
 

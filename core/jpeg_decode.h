@@ -26,9 +26,15 @@ typedef struct TapestoJpegResult {
 
 /* The output as it will be written. */
 typedef struct TapestoJpegImage {
-  unsigned width;
+  unsigned width; /* of the output: the picture's own size, or less when scaled */
   unsigned height;
-  int bits_per_pixel;               /* 24 (blue, green, red) or 8 (colour index) */
+  unsigned image_width; /* the picture's own size */
+  unsigned image_height;
+  int bits_per_pixel; /* 24 (blue, green, red) or 8 (colour index) */
+  /* What libjpeg will allocate for the whole image when decoding starts: every
+     coefficient of a file of several scans (progressive ones), and the decoded image
+     between the two passes of two-pass quantizing. */
+  unsigned long long buffer_bytes;
   int colours;                      /* entries of colour_map when bits_per_pixel is 8 */
   unsigned char colour_map[256][3]; /* red, green, blue; filled by tapesto_jpeg_read */
 } TapestoJpegImage;
@@ -44,6 +50,21 @@ void tapesto_jpeg_destroy(TapestoJpeg* jpeg);
 TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
                                      unsigned long size, int quantize_colour,
                                      TapestoJpegImage* image);
+
+/* Reads up to size bytes into the buffer; 0 at the end of the file or on a failure. */
+typedef size_t (*TapestoJpegReadFn)(void* context, unsigned char* into, size_t size);
+
+/* As tapesto_jpeg_start, reading the file piece by piece through read (64 KiB at a time)
+   rather than from bytes held whole. A file that ends early is decoded on as libjpeg's
+   memory source decodes one; an empty one is JERR_INPUT_EMPTY. */
+TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
+                                             void* context, int quantize_colour,
+                                             TapestoJpegImage* image);
+
+/* Between start and read: decodes at eighths/8 of the picture's size (1 to 8) with
+   libjpeg's scaled inverse transform, which is far cheaper than decoding at full size and
+   scaling down. Updates image's output size and buffer_bytes. */
+TapestoJpegResult tapesto_jpeg_scale(TapestoJpeg* jpeg, int eighths, TapestoJpegImage* image);
 
 /* Starts the decompression, fills image's colour map, and decodes every scanline, top
    first: row r goes to top_row + r * stride, written as blue, green, red (or colour

@@ -1,9 +1,11 @@
 #include "core/jpeg_picture.h"
 
-#include <limits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
+#include "base/errors.h"
+#include "core/jpeg_memory.h"
 extern "C" {
 #include "core/jpeg_decode.h"
 }
@@ -16,30 +18,68 @@ struct DecoderDeleter {
   void operator()(TapestoJpeg* jpeg) const { tapesto_jpeg_destroy(jpeg); }
 };
 
+struct Reading {
+  IFileReader& File;
+  bool Failed = false;
+};
+
+// Called from libjpeg's C frames: nothing may escape.
+std::size_t ReadSome(void* context, unsigned char* into, std::size_t size) noexcept {
+  auto& reading = *static_cast<Reading*>(context);
+  try {
+    return reading.File.Read(into, size);
+  } catch (...) {
+    reading.Failed = true;
+    return 0;
+  }
+}
+
+// libjpeg's scaled size: the picture's size times eighths/8, rounded up.
+std::int64_t Scaled(int size, int eighths) { return (std::int64_t{size} * eighths + 7) / 8; }
+
 }  // namespace
 
-bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewPicture& picture) {
+int PreviewScaleEighths(PreviewSize image, PreviewSize box) {
+  const PreviewSize shown = FitInBox(image, box);
+  for (int eighths = 1; eighths < 8; ++eighths)
+    if (Scaled(image.Width, eighths) >= shown.Width &&
+        Scaled(image.Height, eighths) >= shown.Height)
+      return eighths;
+  return 8;
+}
+
+bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture) {
   picture = {};
-  if (jpeg.size() > std::numeric_limits<unsigned long>::max()) return false;
   try {
     std::unique_ptr<TapestoJpeg, DecoderDeleter> decoder(tapesto_jpeg_create());
     if (!decoder) return false;
+    Reading reading{file};
     TapestoJpegImage image;
-    if (tapesto_jpeg_start(decoder.get(), jpeg.data(), jpeg.size(), 0, &image).status !=
-        TAPESTO_JPEG_OK)
+    if (tapesto_jpeg_start_reading(decoder.get(), ReadSome, &reading, 0, &image).status !=
+            TAPESTO_JPEG_OK ||
+        reading.Failed)
       return false;
-    // Greyscale comes out as colour indexes into the decoder's grey levels.
-    const size_t pixelSize = image.bits_per_pixel == 8 ? 1 : 3;
-    const size_t row = static_cast<size_t>(image.width) * pixelSize;
-    // The 24-bit copy must fit the address space too.
-    if (image.height && row > std::numeric_limits<size_t>::max() / 3 / image.height) return false;
+    const PreviewSize full{static_cast<int>(image.image_width),
+                           static_cast<int>(image.image_height)};
+    const int eighths = PreviewScaleEighths(full, box);
+    if (eighths != 8 &&
+        tapesto_jpeg_scale(decoder.get(), eighths, &image).status != TAPESTO_JPEG_OK)
+      return false;
+    // Greyscale comes out as colour indexes into the decoder's grey levels, then a
+    // 24-bit copy.
+    const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
+    const std::size_t pixelSize = image.bits_per_pixel == 8 ? 1 : 3;
+    RefuseBeyond32BitMemory({0, pixels * 3 + (pixelSize == 1 ? pixels : 0), image.buffer_bytes});
+    const std::size_t row = static_cast<std::size_t>(image.width) * pixelSize;
     std::vector<unsigned char> rows(row * image.height);
-    if (tapesto_jpeg_read(decoder.get(), rows.data(), static_cast<ptrdiff_t>(row), row, &image)
-            .status != TAPESTO_JPEG_OK)
+    // A read that failed ended the file early; libjpeg decoded on, but the picture is lost.
+    if (tapesto_jpeg_read(decoder.get(), rows.data(), static_cast<std::ptrdiff_t>(row), row, &image)
+                .status != TAPESTO_JPEG_OK ||
+        reading.Failed)
       return false;
     if (pixelSize == 1) {
       std::vector<unsigned char> bgr(rows.size() * 3);
-      for (size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
         const unsigned char* colour = image.colour_map[rows[i]];
         bgr[3 * i] = colour[2];
         bgr[3 * i + 1] = colour[1];
@@ -49,12 +89,15 @@ bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewPicture& p
     }
     picture.Width = static_cast<int>(image.width);
     picture.Height = static_cast<int>(image.height);
+    picture.Image = full;
     picture.Bgr = std::move(rows);
     return true;
   } catch (const std::bad_alloc&) {
-    picture = {};
-    return false;
+  } catch (const EOutOfMemory&) {
+  } catch (const EStreamError&) {
   }
+  picture = {};
+  return false;
 }
 
 }  // namespace tapesto

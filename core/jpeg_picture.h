@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "base/preview_picture.h"
+#include "platform/files.h"
 
 namespace tapesto {
 
-// Decodes the JPEG's bytes at full size into 24-bit rows; false when libjpeg refuses them
-// or memory runs out. Never throws.
-bool DecodeJpegPicture(const std::vector<unsigned char>& jpeg, PreviewPicture& picture);
+// The scale, in eighths (1 to 8), at which libjpeg decodes a picture for the box: the
+// smallest at which it still fills its place in the box (FitInBox) without enlarging.
+int PreviewScaleEighths(PreviewSize image, PreviewSize box);
+
+// Decodes a JPEG file into 24-bit rows at the scale for the box (full size for a box
+// without room), reading it piece by piece: a preview never holds the file whole. False
+// when it cannot be read, libjpeg refuses it, the shipped 32-bit program could not hold
+// the decoding, or memory runs out. Never throws.
+bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture);
 
 }  // namespace tapesto

@@ -1,12 +1,38 @@
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "base/errors.h"
 
 namespace tapesto {
+
+namespace {
+
+class BytesReader : public IFileReader {
+ public:
+  explicit BytesReader(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(unsigned char* into, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size() - done_);
+    if (count) std::memcpy(into, bytes_.data() + done_, count);
+    done_ += count;
+    return count;
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  std::size_t done_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes) {
+  return std::make_unique<BytesReader>(std::move(bytes));
+}
 
 std::vector<unsigned char> FileBuffer(std::uint64_t size) {
   if (size > std::numeric_limits<std::size_t>::max()) throw MemoryStreamOutOfMemory();

@@ -3,10 +3,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tapesto {
+
+// A file opened for reading piece by piece.
+class IFileReader {
+ public:
+  virtual ~IFileReader() = default;
+  // Reads up to size bytes into the buffer; 0 at the end. Throws EReadError.
+  virtual std::size_t Read(unsigned char* into, std::size_t size) = 0;
+};
+
+// A reader over bytes already in memory.
+std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes);
 
 class IFiles {
  public:
@@ -22,6 +34,12 @@ class IFiles {
   // Throws EFOpenError (cannot open), EReadError (cannot read to its end) or the
   // memory-stream error when its bytes cannot be held.
   virtual std::vector<unsigned char> ReadWhole(const std::string& path) = 0;
+
+  // Opens the file for reading piece by piece, shared as ReadWhole shares it, for a reader
+  // that needs not hold it whole. Throws EFOpenError. By default it is read whole.
+  virtual std::unique_ptr<IFileReader> OpenForReading(const std::string& path) {
+    return ReaderOverBytes(ReadWhole(path));
+  }
 
   // Creates or replaces the file, shared with nobody, and writes size bytes.
   // Throws EFCreateError (cannot create) or EWriteError (a write fails).

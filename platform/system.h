@@ -22,6 +22,7 @@ class SystemFiles : public IFiles {
   bool Exists(const std::string& path) override;
   void Delete(const std::string& path) override;
   std::vector<unsigned char> ReadWhole(const std::string& path) override;
+  std::unique_ptr<IFileReader> OpenForReading(const std::string& path) override;
   void CreateAndWrite(const std::string& path, const unsigned char* data,
                       std::size_t size) override;
 };

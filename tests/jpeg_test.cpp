@@ -4,11 +4,15 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "base/errors.h"
+#include "core/jpeg_memory.h"
+#include "core/jpeg_picture.h"
 extern "C" {
 #include "core/jpeg_decode.h"
 }
@@ -251,30 +255,123 @@ TEST(ConvertJpeg, FileCutShortIsDecodedOnWithoutAWord) {
   }
 }
 
-TEST(ConvertJpeg, BitmapTooLargeForTheFileFormatIsRefusedBeforeDecoding) {
-  // 65500 x 65500 at 24 bits is about 12 GiB: more than the 32-bit size fields hold.
-  // libjpeg would allocate (and for a progressive file fill) a buffer of that order
-  // when decoding starts; the refusal must come first. A first scan that libjpeg
-  // rejects once decoding starts (a DC scan not ending at coefficient 0) shows which
-  // came first.
+TEST(DecodingMemory, WhatA32BitProcessCannotHoldIsRefusedWithItsError) {
+  constexpr std::uint64_t kLimit = kAddressSpace32, kGiB = std::uint64_t{1} << 30;
+  const std::string resources = OutOfResources("").Message(), memory = OutOfMemory().Message(),
+                    stream = MemoryStreamOutOfMemory().Message();
+  const struct {
+    DecodingMemory need;
+    std::string error;  // empty: decoded
+  } cases[] = {
+      {{100, kGiB, kGiB - 101}, ""},                 // one byte short of the limit
+      {{100, kGiB, kGiB - 100}, memory},             // libjpeg's buffers do not fit
+      {{0, kLimit - 1, 0}, ""},                      // the largest bitmap
+      {{1, kLimit - 1, 0}, resources},               // the bitmap does not fit beside the file
+      {{0, 65500ull * 65500 + 1078, 0}, resources},  // 65500 x 65500 at 8 bits
+      {{kLimit, 0, 0}, stream},                      // the file itself
+      {{0, 0, 12 * kGiB}, memory},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    try {
+      RefuseBeyond32BitMemory(c.need);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, c.error) << c.need.Source << " " << c.need.Picture << " " << c.need.Decoder;
+  }
+}
+
+TEST(ConvertJpeg, PictureA32BitProcessCannotDecodeIsRefusedBeforeDecodingInEveryBuild) {
+  // libjpeg allocates (and for a progressive or quantized file fills) its whole-image
+  // buffers when decoding starts: the refusal must come first. A first scan that libjpeg
+  // rejects once decoding starts (a DC scan not ending at coefficient 0) shows which came
+  // first.
   auto breakFirstScan = [](std::vector<unsigned char> jpeg) {
     const std::size_t sos = fixture::ScanOffsets(jpeg).at(0);
     jpeg.at(sos + 5 + 2 * std::size_t{jpeg.at(sos + 4)} + 1) = 5;
     return jpeg;
   };
-  const auto small = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3, true);
-  ASSERT_EQ(FailureOf<EJPEG>(breakFirstScan(small)), JpegError(JERR_BAD_PROGRESSION).Message());
+  const auto progressive = MakeJpeg(32, 24, MakeDetailedPixels(32, 24, 3), 3, true);
+  ASSERT_EQ(FailureOf<EJPEG>(breakFirstScan(progressive)),
+            JpegError(JERR_BAD_PROGRESSION).Message());
+  const auto baseline = MakeJpeg(32, 24, MakeDetailedPixels(32, 24, 3), 3);
+  auto sized = [&](const std::vector<unsigned char>& jpeg, int width, int height) {
+    auto copy = jpeg;
+    fixture::SetJpegFrameSize(copy, width, height);
+    return breakFirstScan(copy);
+  };
+  auto sizedBaseline = [&](int width, int height) {
+    auto copy = baseline;
+    fixture::SetJpegFrameSize(copy, width, height);
+    return copy;
+  };
+  const std::string resources = OutOfResources("").Message(), memory = OutOfMemory().Message();
+  const struct {
+    const char* name;
+    std::vector<unsigned char> jpeg;
+    int depth;
+    std::string error;
+  } cases[] = {
+      // A few hundred bytes claiming 65500 x 65500: 4 GiB of bitmap at 8 bits, 12 at 24.
+      {"65500 x 65500 progressive, 8 bits", sized(progressive, 65500, 65500), 8, resources},
+      {"65500 x 65500 progressive, 24 bits", sized(progressive, 65500, 65500), 24, resources},
+      {"65500 x 65500 baseline, 8 bits", sizedBaseline(65500, 65500), 8, resources},
+      {"27000 x 27000 progressive, 24 bits", sized(progressive, 27000, 27000), 24, resources},
+      // The bitmap fits; the two-pass quantizer's copy of the image (3 bytes a pixel) not.
+      {"30000 x 20000 baseline, 8 bits", sizedBaseline(30000, 20000), 8, memory},
+      // The bitmap fits; the progressive file's coefficients (2 bytes a sample) not.
+      {"20000 x 20000 progressive, 24 bits", sized(progressive, 20000, 20000), 24, memory},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailureOf<EOutOfMemory>(c.jpeg, c.depth), c.error) << c.name;
+    // The preview, in 24 bits at full size, is refused too (a quantized copy it never has).
+    PreviewPicture picture;
+    if (c.depth == 24 || c.error == resources) {
+      EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes(c.jpeg), {}, picture)) << c.name;
+    }
+  }
+  // The same file is previewed at 1/8: its bitmap is small, its coefficients are not.
+  PreviewPicture picture;
+  EXPECT_FALSE(
+      DecodeJpegPicture(*ReaderOverBytes(sized(progressive, 20000, 20000)), {160, 200}, picture));
+  EXPECT_EQ(picture.Width, 0);
+}
 
-  auto baseline = MakeJpeg(8, 8, MakeDetailedPixels(8, 8, 3), 3);
-  auto progressive = small;
-  fixture::SetJpegFrameSize(baseline, 65500, 65500);
-  fixture::SetJpegFrameSize(progressive, 65500, 65500);
-  const auto badFirstScan = breakFirstScan(progressive);
+TEST(JpegPicture, FileIsReadPieceByPieceAndAFailedReadShowsNothing) {
+  // Hands out a few bytes per call, then fails or ends.
+  class Trickle : public IFileReader {
+   public:
+    Trickle(std::vector<unsigned char> bytes, std::size_t failAt)
+        : bytes_(std::move(bytes)), failAt_(failAt) {}
+    std::size_t Read(unsigned char* into, std::size_t size) override {
+      if (done_ >= failAt_) throw StreamReadFailed();
+      const std::size_t count = std::min({size, std::size_t{100}, bytes_.size() - done_});
+      std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(done_), count, into);
+      done_ += count;
+      return count;
+    }
 
-  const std::pair<const char*, const std::vector<unsigned char>*> cases[] = {
-      {"baseline", &baseline}, {"progressive", &progressive}, {"bad first scan", &badFirstScan}};
-  for (const auto& [name, jpeg] : cases)
-    EXPECT_EQ(FailureOf<EOutOfResources>(*jpeg, 32), OutOfResources("").Message()) << name;
+   private:
+    std::vector<unsigned char> bytes_;
+    std::size_t done_ = 0, failAt_;
+  };
+  const auto jpeg = MakeJpeg(64, 48, MakeDetailedPixels(64, 48, 3), 3, true);
+  PreviewPicture whole, trickled, cut;
+  ASSERT_TRUE(DecodeJpegPicture(*ReaderOverBytes(jpeg), {}, whole));
+  Trickle all(jpeg, jpeg.size());
+  ASSERT_TRUE(DecodeJpegPicture(all, {}, trickled));
+  EXPECT_EQ(trickled.Bgr, whole.Bgr);
+  // A file that ends early is decoded on, as the conversion does; a failed read is no
+  // picture, nor is an empty file.
+  EXPECT_TRUE(DecodeJpegPicture(*ReaderOverBytes({jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)}), {}, cut));
+  EXPECT_EQ(cut.Width, 64);
+  for (std::size_t failAt : {std::size_t{0}, std::size_t{300}, jpeg.size() - 100}) {
+    Trickle failing(jpeg, failAt);
+    EXPECT_FALSE(DecodeJpegPicture(failing, {}, cut)) << failAt;
+    EXPECT_TRUE(cut.Bgr.empty());
+  }
+  EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes({}), {}, cut));
 }
 
 TEST(ConvertJpeg, FileWithMoreScansThanTheLimitIsRefused) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -359,7 +361,7 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
   files.Add("C:\\p\\grey.jpg", fixture::MakeJpeg(6, 4, grey, 1));
 
   PreviewPicture picture;
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\sample.JPEG", picture));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\sample.JPEG", {}, picture));
   EXPECT_EQ(picture.Width, kSampleJpegWidth);
   EXPECT_EQ(picture.Height, kSampleJpegHeight);
   // The same pixels as the converted bitmap, top row first and without padding.
@@ -372,7 +374,7 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
         << "row " << y;
   }
 
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\grey.jpg", picture));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\grey.jpg", {}, picture));
   EXPECT_EQ(picture.Width, 6);
   ASSERT_EQ(picture.Bgr.size(), 6u * 4 * 3);
   for (size_t i = 0; i < picture.Bgr.size(); i += 3) {
@@ -382,11 +384,80 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
 
   log.clear();
   for (const char* path : {"C:\\p\\broken.jpg", "C:\\p\\empty.jpg", "C:\\p\\missing.jpg"}) {
-    EXPECT_FALSE(DecodeJpegPreview(files, path, picture)) << path;
+    EXPECT_FALSE(DecodeJpegPreview(files, path, {}, picture)) << path;
     EXPECT_EQ(picture.Width, 0) << path;
   }
-  EXPECT_FALSE(DecodeJpegPreview(files, "C:\\p\\sample.bmp", picture));
+  EXPECT_FALSE(DecodeJpegPreview(files, "C:\\p\\sample.bmp", {}, picture));
   EXPECT_EQ(log.size(), 3u);  // a bitmap is left to the window system, unread
+}
+
+TEST(JpegPreview, PictureIsFittedIntoTheBoxNeverEnlarged) {
+  const struct {
+    PreviewSize picture, box, shown;
+  } cases[] = {
+      {{640, 480}, {200, 150}, {200, 150}},    // the same proportions
+      {{6000, 4000}, {160, 200}, {160, 107}},  // as wide as the box
+      {{400, 2000}, {160, 200}, {40, 200}},    // as high as the box
+      {{32, 24}, {160, 200}, {32, 24}},        // small: as it is
+      {{5000, 1}, {160, 200}, {160, 1}},       // never less than a pixel
+      {{640, 480}, {}, {640, 480}},            // no box: as it is
+      {{0, 480}, {160, 200}, {}},              // no picture
+  };
+  for (const auto& c : cases) {
+    const PreviewSize shown = FitInBox(c.picture, c.box);
+    EXPECT_EQ(shown.Width, c.shown.Width) << c.picture.Width << "x" << c.picture.Height;
+    EXPECT_EQ(shown.Height, c.shown.Height) << c.picture.Width << "x" << c.picture.Height;
+  }
+}
+
+TEST(JpegPreview, JpegIsDecodedAtTheSmallestScaleThatFillsTheBox) {
+  CallLog log;
+  FakeFiles files{log};
+  constexpr int kWidth = 640, kHeight = 480;
+  const auto pixels = fixture::MakeDetailedPixels(kWidth, kHeight, 3);
+  files.Add("C:\\p\\big.jpg", fixture::MakeJpeg(kWidth, kHeight, pixels, 3));
+  files.Add("C:\\p\\big-progressive.jpg", fixture::MakeJpeg(kWidth, kHeight, pixels, 3, true));
+
+  PreviewPicture full;
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {}, full));
+  ASSERT_EQ(full.Width, kWidth);
+  const struct {
+    PreviewSize box, decoded;
+  } cases[] = {
+      {{80, 80}, {80, 60}},        // 1/8 fills 80 x 60
+      {{100, 20}, {80, 60}},       // shown 27 x 20
+      {{200, 150}, {240, 180}},    // 3/8: 2/8 would be 160 wide
+      {{639, 479}, {640, 480}},    // only full size fills it
+      {{2000, 2000}, {640, 480}},  // never enlarged
+  };
+  for (const char* path : {"C:\\p\\big.jpg", "C:\\p\\big-progressive.jpg"}) {
+    for (const auto& c : cases) {
+      PreviewPicture picture;
+      ASSERT_TRUE(DecodeJpegPreview(files, path, c.box, picture)) << path;
+      EXPECT_EQ(picture.Width, c.decoded.Width) << path << " " << c.box.Width;
+      EXPECT_EQ(picture.Height, c.decoded.Height) << path << " " << c.box.Width;
+      // The size line gives the picture's own size.
+      EXPECT_EQ(picture.Image.Width, kWidth);
+      EXPECT_EQ(picture.Image.Height, kHeight);
+      ASSERT_EQ(picture.Bgr.size(), std::size_t(picture.Width) * picture.Height * 3);
+    }
+  }
+
+  // At 1/8 each pixel is its 8 x 8 block's mean colour.
+  PreviewPicture small;
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {80, 60}, small));
+  int worst = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 8; ++dy)
+          for (int dx = 0; dx < 8; ++dx)
+            sum += full.Bgr[((y * 8 + dy) * kWidth + x * 8 + dx) * 3 + c];
+        const int mean = (sum + 32) / 64;
+        worst = std::max(worst, std::abs(small.Bgr[(y * 80 + x) * 3 + c] - mean));
+      }
+  EXPECT_LE(worst, 12);
 }
 
 }  // namespace

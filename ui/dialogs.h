@@ -24,8 +24,10 @@ struct OpenDialogParams {
 // belongs to that character.
 std::string SystemFilterList(const std::string& filter);
 
-// Decodes a picture that the window system cannot read itself (a JPEG); false when the
-// file is of another kind or cannot be read or decoded. Never throws.
-using PictureDecoder = std::function<bool(const std::string& path, PreviewPicture& picture)>;
+// Decodes a picture that the window system cannot read itself (a JPEG), at a size for the
+// box it is shown in (FitInBox); false when the file is of another kind or cannot be read
+// or decoded. Never throws.
+using PictureDecoder =
+    std::function<bool(const std::string& path, PreviewSize box, PreviewPicture& picture)>;
 
 }  // namespace tapesto

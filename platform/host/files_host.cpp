@@ -65,6 +65,32 @@ std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
+class DescriptorReader : public IFileReader {
+ public:
+  explicit DescriptorReader(int fd) : file_(fd) {}
+  std::size_t Read(unsigned char* into, std::size_t size) override {
+    for (;;) {
+      ssize_t got = read(file_.get(), into, size);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw StreamReadFailed();
+      return static_cast<std::size_t>(got);
+    }
+  }
+
+ private:
+  Descriptor file_;
+};
+
+}  // namespace
+
+std::unique_ptr<IFileReader> SystemFiles::OpenForReading(const std::string& path) {
+  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw FileOpenFailed(FullPath(path), SystemText(errno));
+  return std::make_unique<DescriptorReader>(file.release());
+}
+
 void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
                                  std::size_t size) {
   Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

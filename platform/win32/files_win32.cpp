@@ -76,6 +76,35 @@ std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
+class HandleReader : public IFileReader {
+ public:
+  explicit HandleReader(HANDLE handle) : file_(handle) {}
+  std::size_t Read(unsigned char* into, std::size_t size) override {
+    DWORD got = 0;
+    if (!ReadFile(file_.get(), into, static_cast<DWORD>(std::min<std::size_t>(size, kChunk)), &got,
+                  nullptr))
+      throw StreamReadFailed();
+    return got;
+  }
+
+ private:
+  Handle file_;
+};
+
+}  // namespace
+
+std::unique_ptr<IFileReader> SystemFiles::OpenForReading(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    throw FileOpenFailed(FullPath(path), SystemText(error));
+  }
+  return std::make_unique<HandleReader>(file);
+}
+
 void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
                                  std::size_t size) {
   Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -42,8 +42,8 @@ int main() {
   settings.LoadSettings();
 
   Win32Ui ui;
-  ui.SetPictureDecoder([&files](const std::string& path, PreviewPicture& picture) {
-    return DecodeJpegPreview(files, path, picture);
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, box, picture);
   });
   auto application = std::make_unique<Application>(ui);
   application->SetTitle("tapesto");

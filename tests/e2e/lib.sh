@@ -1,7 +1,10 @@
 # Shared by the end-to-end tests: a Wine prefix, an X server and a clock of the test's own,
-# and the cleanup of every process the test started.
+# and the cleanup of every process the test started. A test that ends unexpectedly says
+# which command failed where, and leaves a screenshot and Wine's window list of that moment
+# in build/e2e-failures/.
 # Usage: source lib.sh TAPESTO_EXE PROBE_EXE
-set -euo pipefail
+# -E: the ERR trap below also sees failures inside functions.
+set -Eeuo pipefail
 
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 tapesto_exe=$1
@@ -20,9 +23,68 @@ cleanup() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
-trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+e2e_main_pid=$BASHPID
+# A command that fails where the script does not test it ends the script (set -e): name the
+# command, its status and where it ran, with the functions it ran in. Failures that the
+# script tests for (if, ||, set +e) do not come here or are let pass; so are those of
+# background subshells, whose end is no failure of the test.
+e2e_on_error() {
+  local status=$1 command=$2
+  [[ $- == *e* ]] && [ "$BASHPID" = "$e2e_main_pid" ] || return 0
+  echo "FAIL: '$command' exited with $status at $(e2e_where)" >&2
+}
+# Where the caller of the caller is: file:line, and the functions it runs in.
+e2e_where() {
+  local i where="${BASH_SOURCE[2]##*/}:${BASH_LINENO[1]}"
+  for ((i = 2; i < ${#FUNCNAME[@]} - 1; i++)); do
+    where+=" in ${FUNCNAME[i]}, called at ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]}"
+  done
+  echo "$where"
+}
+e2e_on_signal() {
+  echo "FAIL: stopped by a signal while running '$BASH_COMMAND' at $(e2e_where)" >&2
+  exit 143
+}
+trap 'e2e_on_error $? "$BASH_COMMAND"' ERR
+# A test stopped from outside (ctest's time limit) says what it was waiting for.
+trap e2e_on_signal TERM INT
+
+# The screen and Wine's windows at the moment of a failure, kept after the work folder goes.
+save_failure_state() {
+  local dir name
+  name=$(basename "$0" .sh)
+  # The real time: the test may fake the clock.
+  dir=$e2e_root/build/e2e-failures/$name-$(env -u LD_PRELOAD date +%Y%m%d-%H%M%S)-$$
+  mkdir -p "$dir" || return 0
+  if [ -n "$xvfb_pid" ] && [ -n "${DISPLAY:-}" ]; then
+    timeout 30 import -window root "$dir/screen.png" 2>/dev/null ||
+      echo "note: no screenshot of display $DISPLAY" >&2
+  fi
+  if [ -f "$WINEPREFIX/system.reg" ] && [ -n "$probe_exe" ]; then
+    timeout 60 wine "$probe_exe" windows "$(winepath -w "$dir/windows.cp932" 2>/dev/null)" \
+      >/dev/null 2>&1 && iconv -f CP932 -t UTF-8 "$dir/windows.cp932" >"$dir/windows.txt" 2>/dev/null &&
+      rm -f "$dir/windows.cp932" || echo "note: no window list from Wine" >&2
+  fi
+  # A test's own logs (*.log in its work folder) go with them.
+  cp "$work"/*.log "$dir"/ 2>/dev/null || true
+  echo "FAIL: screen and Wine's windows at the failure: $dir/" >&2
+  ls "$dir" 2>/dev/null | sed "s|^|  $dir/|" >&2
+}
+
+e2e_on_exit() {
+  local status=$?
+  # The cleanup runs to its end: a stop from outside now would leave Xvfb and Wine behind.
+  trap - ERR
+  trap '' TERM INT
+  set +e
+  [ "$status" = 0 ] || save_failure_state
+  cleanup
+  exit "$status"
+}
+trap e2e_on_exit EXIT
 
 # A prefix copied from the project's, or made like it.
 make_prefix() {

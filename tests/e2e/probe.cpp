@@ -29,10 +29,13 @@
 //       ended; exits with 1 at once when the desktop came too late for this process
 //   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
 //       after its last holder has ended; fails when one still does
+//   probe windows OUT   writes every top-level window, and the children of the visible
+//       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -315,6 +318,45 @@ int NoMutex(const char* name, DWORD timeout) {
   return 1;
 }
 
+// What a failed test leaves on the screen. A hung window must not hang the list: its text
+// is asked with a time limit.
+std::string Describe(HWND window) {
+  char text[512] = "";
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 1000, &ignored))
+    std::strcpy(text, "(no answer)");
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
+  return std::string(handle) + " " + ClassOf(window) + " \"" + text + "\" " +
+         (IsWindowVisible(window) ? "visible" : "hidden") + " " +
+         (IsWindowEnabled(window) ? "enabled" : "disabled") + " " + std::to_string(rect.left) +
+         "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+         std::to_string(rect.bottom) + " pid " + std::to_string(pid) + "\n";
+}
+
+BOOL CALLBACK AddChild(HWND child, LPARAM list) {
+  *reinterpret_cast<std::string*>(list) += "  " + Describe(child);
+  return TRUE;
+}
+
+BOOL CALLBACK AddTopLevel(HWND window, LPARAM list) {
+  auto& text = *reinterpret_cast<std::string*>(list);
+  text += Describe(window);
+  if (IsWindowVisible(window)) EnumChildWindows(window, AddChild, list);
+  return TRUE;
+}
+
+int Windows(const char* out) {
+  std::string list;
+  EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&list));
+  return WriteFile(out, list) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -358,12 +400,13 @@ int main(int argc, char** argv) {
     return Tooltip(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
   if (command == "desktop" && argc == 2) return Desktop();
+  if (command == "windows" && argc == 3) return Windows(argv[2]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex "
+      "trayforget|broadcast|desktop|nomutex|windows "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -28,7 +28,20 @@ sed -i '0,/Tile=0/s//Tile=2/; 0,/Stretch=0/s//Stretch=2/' "$prog/tapesto.ini"
 sed -i '0,/\[Bmp2\]/s//STime=300\r\n[Bmp2]/' "$prog/tapesto.ini"
 cp "$prog/tapesto.ini" "$work/before.ini"
 
-probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
+# What Wine says about a probe is kept for the failure folder (lib.sh).
+probe() { wine "$probe_exe" "$@" >/dev/null 2>>"$work/probe.log"; }
+# A probe that acts (click, settext, post, move, text, filedialog) either acts or fails
+# without touching anything: the window is not there, or, on a loaded machine, Wine did
+# not start the probe at all. Unchecked, such a failure ended this script under set -e
+# without a word. It is tried again, and a step that still fails is named.
+act() {
+  local try
+  for try in 1 2 3; do
+    probe "$@" && return 0
+    echo "note: probe $1 failed (try $try)" >&2
+  done
+  fail "probe $* failed 3 times: $(tail -n 5 "$work/probe.log" 2>/dev/null | tr '\n' '|')"
+}
 win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 out=$(win_path "$work/out")
 result() { iconv -f CP932 -t UTF-8 "$work/out" || { xxd "$work/out" | head -5 >&2; return 1; }; }
@@ -110,16 +123,16 @@ expect_focus "Edit 40 16"
 echo "ok: Tab and Shift+Tab follow the tab order"
 
 # Esc cancels; moved before, the dialog comes back where it was hidden.
-probe move "$caption" 30 40
-probe settext "$caption" 50 52 'typed but cancelled'
+act move "$caption" 30 40
+act settext "$caption" 50 52 'typed but cancelled'
 press Escape
 wait_dialog 0
 unchanged_ini
-probe post "dialog host" 1025
+act post "dialog host" 1025
 wait_dialog 1
 read -r _ left top _ <<<"$(head -n1 <<<"$state")"
 [ "$left $top" = "30 40" ] || fail "shown again at $left $top, not where it was hidden"
-probe text "$out" "$caption" 50 52
+act text "$out" "$caption" 50 52
 [ "$(result)" = "$(win_path "$prog")\\slot2.jpg" ] || fail "the cancelled text came back: $(result)"
 echo "ok: Esc discards, the next show refills and opens where the dialog was hidden"
 
@@ -133,12 +146,12 @@ unchanged_ini
 echo "ok: Enter on ｷｬﾝｾﾙ cancels"
 
 # Enter in an edit box presses OK: the profile functions write tapesto.ini.
-probe post "dialog host" 1025
+act post "dialog host" 1025
 expect_focus "Button 313 211"  # the focus comes back where it was
 steps shift+Tab shift+Tab
 expect_focus "Edit 354 168"
-probe settext "$caption" 50 84 'C:\夕焼け\空.bmp'
-probe settext "$caption" 360 172 '-start'
+act settext "$caption" 50 84 'C:\夕焼け\空.bmp'
+act settext "$caption" 360 172 '-start'
 press Return
 wait_dialog 0
 iconv -f CP932 -t UTF-8 "$prog/tapesto.ini" | tr -d '\r' >"$work/saved.ini"
@@ -169,46 +182,46 @@ diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
 echo "ok: Enter in an edit box saves Tile 2 as 0, Stretch 2 as 1, keeps STime, and hides"
 
 # 参照... on the morning row: the images filter, opened on the row's file, a bitmap preview.
-probe post "dialog host" 1025
+act post "dialog host" 1025
 wait_dialog 1
-probe click "$caption" 320 25
-probe filedialog "$out" 20000 leave || fail "no file dialog"
+act click "$caption" 320 25
+act filedialog "$out" 20000 leave
 state=$(result)
 grep -qx 'filter 対応ﾌｫｰﾏｯﾄ (\*.bmp;\*.jpg;\*.jpeg)' <<<"$state" || fail "filter: $state"
 grep -qx "name slot1.bmp" <<<"$state" || fail "file name: $state"
 grep -qx 'readonly 0' <<<"$state" || fail "read-only box shown: $state"
 grep -qx 'sizeable 1' <<<"$state" || fail "not resizable: $state"
 grep -qx 'preview \[32 × 24\]' <<<"$state" || fail "bitmap preview: $state"
-probe filedialog "$out" 5000 "$dir_win\\scene.jpg"
+act filedialog "$out" 5000 "$dir_win\\scene.jpg"
 wait_dialog 1
-probe text "$out" "$caption" 50 20
+act text "$out" "$caption" 50 20
 [ "$(result)" = "$dir_win\\scene.jpg" ] || fail "the confirmed file is not in the box: $(result)"
 echo "ok: 参照... opens on the images filter and the row's file, previews it; the row takes the file"
 
 # Opened on a JPEG: our decoder previews it. A broken one previews nothing and says nothing.
-probe click "$caption" 320 25
-probe filedialog "$out" 20000 leave || fail "no file dialog"
+act click "$caption" 320 25
+act filedialog "$out" 20000 leave
 grep -qx 'preview \[320 × 200\]' <<<"$(result)" || fail "JPEG preview: $(result | tr '\n' '|')"
 import -window root "$shots/settings_file_dialog.png"
-probe filedialog "$out" 5000 cancel
+act filedialog "$out" 5000 cancel
 wait_dialog 1
 printf 'not a jpeg' >"$prog/broken.jpg"
-probe settext "$caption" 50 116 "$dir_win\\broken.jpg"
-probe click "$caption" 320 121
-probe filedialog "$out" 20000 cancel || fail "no file dialog"
+act settext "$caption" 50 116 "$dir_win\\broken.jpg"
+act click "$caption" 320 121
+act filedialog "$out" 20000 cancel
 grep -qx 'preview \[\]' <<<"$(result)" || fail "broken JPEG preview: $(result | tr '\n' '|')"
 wait_dialog 1
 probe errorbox "$out" tapesto 1000 && fail "an error box for a broken preview"
-probe text "$out" "$caption" 50 20
+act text "$out" "$caption" 50 20
 [ "$(result)" = "$dir_win\\scene.jpg" ] || fail "cancelling changed the row: $(result)"
 echo "ok: a JPEG is previewed at 320 × 200, a broken one shows an empty preview"
 
 # The companion row: the programs filter; cancelling leaves the box.
-probe click "$caption" 305 178
-probe filedialog "$out" 20000 cancel || fail "no file dialog"
+act click "$caption" 305 178
+act filedialog "$out" 20000 cancel
 grep -qx 'filter 実行ﾌｧｲﾙ (\*.exe)' <<<"$(result)" || fail "filter: $(result)"
 sleep 1
-probe text "$out" "$caption" 30 172
+act text "$out" "$caption" 30 172
 [ -z "$(result)" ] || fail "the companion box changed: $(result)"
 echo "ok: the companion row's 参照... opens on the programs filter"
 

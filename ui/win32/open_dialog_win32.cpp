@@ -20,20 +20,51 @@ namespace {
 constexpr WORD kPreviewId = 0x3000;
 constexpr DWORD kFileBufferSize = 32768;
 
-// What the preview shows: the selected picture, or nothing.
+// What the preview shows: the selected picture, or nothing. A JPEG's bitmap may be smaller
+// than the picture: it is decoded at the size the pane shows it.
 struct Preview {
   const PictureDecoder* Decoder = nullptr;
   HBITMAP Bitmap = nullptr;
-  int Width = 0;
+  int Width = 0;  // of Bitmap
   int Height = 0;
+  PreviewSize Image;  // the picture's own size, which the size line gives
 
   ~Preview() { Clear(); }
   void Clear() {
     if (Bitmap) DeleteObject(Bitmap);
     Bitmap = nullptr;
     Width = Height = 0;
+    Image = {};
   }
 };
+
+// The room for the picture in the pane: inside its edge, above its size line. dc has the
+// dialog's font selected.
+RECT PictureArea(HWND pane, HDC dc) {
+  RECT area;
+  GetClientRect(pane, &area);
+  InflateRect(&area, -4, -4);  // the sunken edge and a margin
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  area.bottom -= metrics.tmHeight + 2;
+  return area;
+}
+
+HFONT DialogFont(HWND pane) {
+  return reinterpret_cast<HFONT>(SendMessageA(GetParent(pane), WM_GETFONT, 0, 0));
+}
+
+PreviewSize PictureBox(HWND pane) {
+  RECT area{};
+  if (HDC dc = GetDC(pane)) {
+    HFONT font = DialogFont(pane);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    area = PictureArea(pane, dc);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(pane, dc);
+  }
+  return {std::max<int>(area.right - area.left, 1), std::max<int>(area.bottom - area.top, 1)};
+}
 
 HBITMAP BitmapOf(const PreviewPicture& picture) {
   const int width = picture.Width, height = picture.Height;
@@ -50,8 +81,9 @@ HBITMAP BitmapOf(const PreviewPicture& picture) {
   return bitmap;
 }
 
-// Reads the picture; an unreadable or broken file leaves the preview empty.
-void Load(Preview& preview, const std::string& path) {
+// Reads the picture for a box of the given size; an unreadable or broken file leaves the
+// preview empty.
+void Load(Preview& preview, const std::string& path, PreviewSize box) {
   preview.Clear();
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
@@ -61,7 +93,7 @@ void Load(Preview& preview, const std::string& path) {
   bool decoded = false;
   if (preview.Decoder && *preview.Decoder) {
     try {
-      decoded = (*preview.Decoder)(path, picture);
+      decoded = (*preview.Decoder)(path, box, picture);
     } catch (...) {
       decoded = false;
     }
@@ -77,6 +109,7 @@ void Load(Preview& preview, const std::string& path) {
       info.bmHeight != 0) {
     preview.Width = info.bmWidth;
     preview.Height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    preview.Image = decoded ? picture.Image : PreviewSize{preview.Width, preview.Height};
   } else {
     preview.Clear();
   }
@@ -84,7 +117,7 @@ void Load(Preview& preview, const std::string& path) {
 
 std::string SizeText(const Preview& preview) {
   if (!preview.Bitmap) return {};
-  return std::to_string(preview.Width) + " × " + std::to_string(preview.Height);
+  return std::to_string(preview.Image.Width) + " × " + std::to_string(preview.Image.Height);
 }
 
 // The picture scaled down to fit above its size line, never enlarged, centred.
@@ -93,37 +126,26 @@ void Paint(const Preview& preview, const DRAWITEMSTRUCT& item) {
   RECT area = item.rcItem;
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  InflateRect(&area, -2, -2);
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(GetParent(item.hwndItem), WM_GETFONT, 0, 0));
+  HFONT font = DialogFont(item.hwndItem);
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  const RECT pictureRect = PictureArea(item.hwndItem, dc);
   RECT textRect = area;
-  textRect.top = area.bottom - metrics.tmHeight;
-  RECT pictureRect = area;
-  pictureRect.bottom = textRect.top - 2;
+  InflateRect(&textRect, -2, -2);
+  textRect.top = pictureRect.bottom + 2;
 
   if (preview.Bitmap && pictureRect.right > pictureRect.left &&
       pictureRect.bottom > pictureRect.top) {
     const int boxWidth = pictureRect.right - pictureRect.left;
     const int boxHeight = pictureRect.bottom - pictureRect.top;
-    int width = preview.Width, height = preview.Height;
-    if (width > boxWidth || height > boxHeight) {
-      if (static_cast<long long>(width) * boxHeight > static_cast<long long>(height) * boxWidth) {
-        height = std::max(1, MulDiv(height, boxWidth, width));
-        width = boxWidth;
-      } else {
-        width = std::max(1, MulDiv(width, boxHeight, height));
-        height = boxHeight;
-      }
-    }
-    const int left = pictureRect.left + (boxWidth - width) / 2;
-    const int top = pictureRect.top + (boxHeight - height) / 2;
+    const PreviewSize shown = FitInBox(preview.Image, {boxWidth, boxHeight});
+    const int left = pictureRect.left + (boxWidth - shown.Width) / 2;
+    const int top = pictureRect.top + (boxHeight - shown.Height) / 2;
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, preview.Bitmap);
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, left, top, width, height, memory, 0, 0, preview.Width, preview.Height, SRCCOPY);
+    StretchBlt(dc, left, top, shown.Width, shown.Height, memory, 0, 0, preview.Width,
+               preview.Height, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
   }
@@ -157,14 +179,14 @@ void Layout(HWND page) {
 }
 
 void Update(HWND page, Preview& preview) {
+  HWND pane = GetDlgItem(page, kPreviewId);
   char path[MAX_PATH * 4] = "";
   const LRESULT length =
       SendMessageA(GetParent(page), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
-  if (length > 0 && length <= static_cast<LRESULT>(sizeof path))
-    Load(preview, path);
+  if (pane && length > 0 && length <= static_cast<LRESULT>(sizeof path))
+    Load(preview, path, PictureBox(pane));
   else
     preview.Clear();
-  HWND pane = GetDlgItem(page, kPreviewId);
   SetWindowTextA(pane, SizeText(preview).c_str());
   InvalidateRect(pane, nullptr, TRUE);
 }
@@ -190,6 +212,13 @@ UINT_PTR CALLBACK PreviewHook(HWND page, UINT msg, WPARAM wParam, LPARAM lParam)
       }
       case WM_SIZE:
         Layout(page);
+        // A pane grown past the decoded picture decodes it again, larger.
+        if (preview && preview->Bitmap) {
+          const PreviewSize shown =
+              FitInBox(preview->Image, PictureBox(GetDlgItem(page, kPreviewId)));
+          if (shown.Width > preview->Width || shown.Height > preview->Height)
+            Update(page, *preview);
+        }
         break;
       case WM_DRAWITEM:
         if (preview && wParam == kPreviewId) {
