@@ -57,16 +57,8 @@ EOutOfResources OutOfResources(const std::string& systemText) {
 
 std::string TrimSystemText(std::string text) {
   constexpr size_t kMax = 255;
-  if (text.size() > kMax) {
-    // Cut before a double-byte character that would lose its second byte.
-    size_t length = 0;
-    while (length < kMax) {
-      const size_t next = length + (IsLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1);
-      if (next > kMax) break;
-      length = next;
-    }
-    text.resize(length);
-  }
+  // Cut before a double-byte character that would lose its second byte.
+  text.resize(WholeCharactersLength(text, kMax));
   while (!text.empty()) {
     unsigned char last = static_cast<unsigned char>(text.back());
     if (last > ' ' && last != '.') break;

@@ -32,4 +32,16 @@ std::string PathInFolder(std::string_view folder, std::string_view path) {
   return inFolder;
 }
 
+size_t WholeCharactersLength(std::string_view text, size_t maxBytes) {
+  size_t length = 0;
+  while (length < text.size()) {
+    const bool pair =
+        IsLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size();
+    const size_t next = length + (pair ? 2 : 1);
+    if (next > maxBytes) break;
+    length = next;
+  }
+  return length;
+}
+
 }  // namespace tapesto

@@ -1,7 +1,8 @@
-// Shift-JIS (code page 932) text rules: lead bytes, the folder of a module path and a
-// path taken beside a folder.
+// Shift-JIS (code page 932) text rules: lead bytes, the folder of a module path, a
+// path taken beside a folder and text cut on whole characters.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ std::string FolderOfModulePath(std::string_view path);
 // "noon.bmp" or "pics\noon.bmp", becomes folder + path. Any other path, and the empty one,
 // stays as it is.
 std::string PathInFolder(std::string_view folder, std::string_view path);
+
+// The length of the longest start of text that fits in maxBytes without cutting a
+// double-byte character in two. A lead byte that ends the text counts as one byte.
+size_t WholeCharactersLength(std::string_view text, size_t maxBytes);
 
 }  // namespace tapesto

@@ -77,15 +77,7 @@ TNotifyWindow* SharedNotifyWindow() { return unit.SharedNotifyWindow; }
 bool CallbackBusy() { return unit.CallbackBusy; }
 
 void CopyTip(const std::string& tip, char (&field)[64]) {
-  constexpr size_t kMaxText = sizeof field - 1;
-  size_t length = 0;
-  while (length < tip.size()) {
-    const bool pair =
-        IsLeadByte(static_cast<unsigned char>(tip[length])) && length + 1 < tip.size();
-    const size_t next = length + (pair ? 2 : 1);
-    if (next > kMaxText) break;
-    length = next;
-  }
+  const size_t length = WholeCharactersLength(tip, sizeof field - 1);
   std::memset(field, 0, sizeof field);
   std::memcpy(field, tip.data(), length);
 }
