@@ -19,6 +19,7 @@ exe=$archive_dir/unpacked/tapesto/tapesto.exe
 [ -f "$exe" ] || fail "no tapesto.exe unpacked from the release archive in $archive_dir"
 out=$root/build/vm32/results/$job
 rm -rf "$out"
+mkdir -p "$root/build/vm32"
 jobdir=$(mktemp -d "$root/build/vm32/job.XXXXXX")
 trap 'rm -rf "$jobdir"' EXIT
 cp "$here/guest/lib.sh" "$jobdir/lib.sh"
