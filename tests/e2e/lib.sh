@@ -168,6 +168,10 @@ end_tapesto() {
   wine "$probe_exe" nomutex EX_Mutex 60000 >/dev/null 2>&1 || fail "EX_Mutex outlived its program"
 }
 
+# The probe (tests/e2e/probe.cpp) under the test's Wine, and what it wrote to $work/out.
+probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
+result() { iconv -f CP932 -t UTF-8 "$work/out"; }
+
 # Reads the desktop key once: desktop_value NAME then answers from it.
 read_desktop() {
   wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' >"$work/desktop"

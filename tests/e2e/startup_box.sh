@@ -8,8 +8,6 @@ printf 'not a jpeg' >"$prog/broken.jpg"
 sed -i "s|slot2\\.jpg|broken.jpg|" "$prog/tapesto.ini"
 
 out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
-probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
-result() { iconv -f CP932 -t UTF-8 "$work/out"; }
 dialog='タペスト<設定>'
 shots=$e2e_root/build/screenshots
 mkdir -p "$shots"

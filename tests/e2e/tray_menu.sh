@@ -9,8 +9,6 @@ cp "$(dirname "$tapesto_exe")/help.chm" "$prog/"
 sed -i '0,/\[Bmp4\]/s//STime=952\r\n[Bmp4]/' "$prog/tapesto.ini"
 
 out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
-probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
-result() { iconv -f CP932 -t UTF-8 "$work/out"; }
 main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
 

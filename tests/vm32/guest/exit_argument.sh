@@ -3,12 +3,7 @@
 # converted to tapesto.bmp) and ends with 0.
 # shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
-step "clock and display"
-set_clock 10:00  # the noon slot
-start_display
-step "Wine's desktop"
-start_desktop
-make_program_dir
+setup_job 10:00  # the noon slot
 wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "" /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v TileWallpaper /t REG_SZ /d 7 /f >/dev/null 2>&1
 

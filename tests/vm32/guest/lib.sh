@@ -35,6 +35,16 @@ make_program_dir() {
   done
 }
 
+# The job prepares its clock, display, Wine's desktop and program folder in this order.
+setup_job() {
+  step "clock and display"
+  set_clock "$1"
+  start_display
+  step "Wine's desktop"
+  start_desktop
+  make_program_dir
+}
+
 probe() { wine /job/probe.exe "$@" >/dev/null 2>&1; }
 
 read_desktop() {

@@ -3,12 +3,7 @@
 # keys applying their slots, and 終了(X) ending the program with 0 and taking the icon out.
 # shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
-step "clock and display"
-set_clock 10:00  # the noon slot
-start_display
-step "Wine's desktop"
-start_desktop
-make_program_dir
+setup_job 10:00  # the noon slot
 
 step "the icon"
 (cd "$prog" && exec wine tapesto.exe >/tmp/tapesto.out 2>&1) &
