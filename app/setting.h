@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/code_page.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -30,9 +31,9 @@ void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path);
 
 // Reads a JPEG for the file dialog's preview with our own decoder, at the scale for the
 // preview's box; false for a file of another kind and for one that cannot be read or
-// decoded. Never throws.
+// decoded. Never throws. The path is in the system's code page.
 bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
-                       PreviewPicture& picture);
+                       PreviewPicture& picture, const CodePage& systemCodePage);
 
 class TsgForm : public Form {
  public:

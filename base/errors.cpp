@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "base/shift_jis.h"
-
 namespace tapesto {
 
 namespace {
@@ -20,7 +18,7 @@ std::string Format(const char* format, Args... args) {
 }  // namespace
 
 EIniFileException IniCannotWrite(const std::string& settingsFile) {
-  return EIniFileException(Format("%s に書き込めません", settingsFile.c_str()));
+  return EIniFileException(UiText::System(settingsFile) + UiText::Program(" に書き込めません"));
 }
 
 ERegistryException RegistryValueFailed(const std::string& valueName) {
@@ -31,13 +29,28 @@ EJPEG JpegError(int msgCode) { return EJPEG(Format("JPEG エラー #%d", msgCode
 
 EJPEG JpegTooManyScans() { return EJPEG("JPEG ファイルのスキャン数が多すぎます"); }
 
+namespace {
+
+// "ファイル "path". system text" and the program's ending.
+UiText NamingAFile(const UiText& path, const std::string& systemText, const char* ending) {
+  return UiText::Program("ファイル \"") + path + UiText::Program("\". ") +
+         UiText::System(systemText) + UiText::Program(ending);
+}
+
+}  // namespace
+
 EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText) {
-  return EFOpenError(Format("ファイル \"%s\". %s は開けません", path.c_str(), systemText.c_str()));
+  return EFOpenError(NamingAFile(UiText::System(path), systemText, " は開けません"));
 }
 
 EFCreateError FileCreateFailed(const std::string& path, const std::string& systemText) {
-  return EFCreateError(
-      Format("ファイル \"%s\". %s を作成できません", path.c_str(), systemText.c_str()));
+  return EFCreateError(NamingAFile(UiText::System(path), systemText, " を作成できません"));
+}
+
+EFOpenError NameNotInCodePage(const std::string& utf8Path) {
+  return EFOpenError(
+      UiText::Program("ファイル \"") + UiText::Unicode(utf8Path) +
+      UiText::Program("\" の名前はこのシステムの文字コードで表せないため使えません"));
 }
 
 EReadError StreamReadFailed() { return EReadError("ストリームからの読み込みエラー"); }
@@ -51,14 +64,14 @@ EStreamError MemoryStreamOutOfMemory() {
 EOutOfMemory OutOfMemory() { return EOutOfMemory("メモリが足りません"); }
 
 EOutOfResources OutOfResources(const std::string& systemText) {
-  return EOutOfResources(systemText.empty() ? std::string("システム リソースが足りません")
-                                            : systemText);
+  return EOutOfResources(systemText.empty() ? UiText::Program("システム リソースが足りません")
+                                            : UiText::System(systemText));
 }
 
-std::string TrimSystemText(std::string text) {
+std::string TrimSystemText(std::string text, const CodePage& systemCodePage) {
   constexpr size_t kMax = 255;
-  // Cut before a double-byte character that would lose its second byte.
-  text.resize(WholeCharactersLength(text, kMax));
+  // Cut before a character that would lose its last byte.
+  text.resize(WholeCharactersLength(text, kMax, systemCodePage));
   while (!text.empty()) {
     unsigned char last = static_cast<unsigned char>(text.back());
     if (last > ' ' && last != '.') break;
@@ -67,8 +80,8 @@ std::string TrimSystemText(std::string text) {
   return text;
 }
 
-std::string ErrorBoxText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+UiText ErrorBoxText(const UiText& message) {
+  if (message.LastByte() > '.') return message + UiText::Program(".");
   return message;
 }
 

@@ -1,7 +1,6 @@
 #include "core/wallpaper.h"
 
 #include "base/errors.h"
-#include "base/shift_jis.h"
 
 namespace tapesto {
 
@@ -11,7 +10,7 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 // Windows file names ignore the case of ASCII letters and take "/" for "\"; the
 // second byte of a double-byte character is compared as it is.
-bool SameFileName(const std::string& a, const std::string& b) {
+bool SameFileName(const std::string& a, const std::string& b, const CodePage& codePage) {
   if (a.size() != b.size()) return false;
   bool trail = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -24,7 +23,7 @@ bool SameFileName(const std::string& a, const std::string& b) {
     if (x == '/') x = '\\';
     if (y == '/') y = '\\';
     if (AsciiUpper(x) != AsciiUpper(y)) return false;
-    trail = IsLeadByte(static_cast<unsigned char>(x));
+    trail = codePage.IsLeadByte(static_cast<unsigned char>(x));
   }
   return true;
 }
@@ -47,12 +46,12 @@ class OpenKey {
 
 }  // namespace
 
-std::string PathExtension(const std::string& path) {
+std::string PathExtension(const std::string& path, const CodePage& codePage) {
   std::size_t componentStart = 0;
   std::size_t dot = std::string::npos;
   for (std::size_t i = 0; i < path.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c)) {
+    if (codePage.IsLeadByte(c)) {
       ++i;  // its second byte may be 0x5C, which is no separator here
     } else if (c == '\\' || c == ':') {
       componentStart = i + 1;
@@ -68,7 +67,7 @@ std::string PathExtension(const std::string& path) {
     if (trail) {
       trail = false;
     } else {
-      trail = IsLeadByte(static_cast<unsigned char>(c));
+      trail = codePage.IsLeadByte(static_cast<unsigned char>(c));
       c = AsciiUpper(c);
     }
   }
@@ -78,7 +77,7 @@ std::string PathExtension(const std::string& path) {
 std::string WallpaperChanger::WorkBitmap() const { return settings_.ProgramDir() + "tapesto.bmp"; }
 
 std::string WallpaperChanger::InProgramDir(const std::string& path) const {
-  return PathInFolder(settings_.ProgramDir(), path);
+  return PathInFolder(settings_.ProgramDir(), path, codePage_);
 }
 
 void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
@@ -90,15 +89,15 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
   // from under the wallpaper call.
-  if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
+  if (!SameFileName(image, workBitmap, codePage_)) files_.Delete(workBitmap);
 
-  const std::string extension = PathExtension(image);
+  const std::string extension = PathExtension(image, codePage_);
   const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
   if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
   // The file to apply: a JPEG's converted work bitmap, else the image itself.
   const std::string& path = isJpeg ? workBitmap : image;
 
-  if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
+  if (PathExtension(path, codePage_) == ".BMP" && files_.Exists(path)) {
     if (!key_.Open()) return;
     OpenKey key(key_);
     key.Write("TileWallpaper", tile == 1 ? "1" : "0");

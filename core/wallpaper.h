@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/code_page.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
@@ -13,20 +14,23 @@ namespace tapesto {
 
 // The extension of a path: from the last "." of its final component (after the
 // last "\" or ":") to the end, dot included, ASCII letters upper-cased; empty
-// when the final component has no dot. A "\" that is the second byte of a
-// Shift-JIS character is no separator.
-std::string PathExtension(const std::string& path);
+// when the final component has no dot. A "\" or "." that is the second byte of a
+// double-byte character of the path's code page is neither separator nor dot.
+std::string PathExtension(const std::string& path, const CodePage& codePage);
 
 class WallpaperChanger {
  public:
+  // systemCodePage: the code page of the paths that the settings hold.
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
-                   const JpegConverter& jpeg, const SettingsStore& settings)
+                   const JpegConverter& jpeg, const SettingsStore& settings,
+                   const CodePage& systemCodePage)
       : files_(files),
         key_(key),
         desktop_(desktop),
         shell_(shell),
         jpeg_(jpeg),
-        settings_(settings) {}
+        settings_(settings),
+        codePage_(systemCodePage) {}
 
   void ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
   void ClearWallpaper();
@@ -45,6 +49,7 @@ class WallpaperChanger {
   IShell& shell_;
   const JpegConverter& jpeg_;
   const SettingsStore& settings_;
+  const CodePage codePage_;
 };
 
 }  // namespace tapesto

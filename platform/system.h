@@ -3,12 +3,18 @@
 // No <windows.h> and no POSIX header here.
 #pragma once
 
+#include "base/code_page.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 
 namespace tapesto {
+
+// The system's ANSI code page, in which the user's data comes and goes. Windows: GetACP
+// with its lead bytes as IsDBCSLeadByte gives them. Linux: UTF-8, the encoding of its file
+// names.
+CodePage SystemCodePage();
 
 // Windows: GetLocalTime. Linux: the system's time zone.
 class SystemClock : public IClock {
@@ -27,9 +33,9 @@ class SystemFiles : public IFiles {
                       std::size_t size) override;
 };
 
-// Windows: GetModuleFileNameA (261 bytes) cut after its last "\" or ":", double-byte
-// aware, and GetCommandLineA. Linux: the folder of /proc/self/exe ending with "/", and
-// /proc/self/cmdline with its arguments joined by blanks.
+// Windows: GetModuleFileNameA (261 bytes) cut after its last "\" or ":", by the lead
+// bytes of the system's code page, and GetCommandLineA. Linux: the folder of /proc/self/exe ending
+// with "/", and /proc/self/cmdline with its arguments joined by blanks.
 class SystemProcess : public IProcess {
  public:
   std::string ExecutableDir() override;

@@ -18,7 +18,7 @@ struct NotifyIconData {
   uint32_t uFlags = 0;
   uint32_t uCallbackMessage = 0;
   IconHandle hIcon = nullptr;
-  char szTip[64] = {};  // zero-terminated
+  char szTip[64] = {};  // zero-terminated; the program's own text (Shift-JIS)
 };
 
 constexpr uint32_t kNimAdd = 0;
@@ -37,7 +37,8 @@ struct ScreenPoint {
 class ITrayShell {
  public:
   virtual ~ITrayShell() = default;
-  // Shell_NotifyIconA: true when the shell accepted the request.
+  // Shell_NotifyIconA; on a system whose code page is not 932, Shell_NotifyIconW with the
+  // tip in UTF-16. True when the shell accepted the request.
   virtual bool NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
   // GetCursorPos: the cursor in screen coordinates.
   virtual ScreenPoint CursorPos() = 0;

@@ -485,11 +485,14 @@ TEST(FirstArgument, FollowsTheQuotingRules) {
 }
 
 TEST(FatalErrorText, NamesTheClassAndTheMessage) {
-  EXPECT_EQ(FatalErrorText(EInvalidOperation("タスクトレイに登録できません")),
+  EXPECT_EQ(FatalErrorText(EInvalidOperation("タスクトレイに登録できません")).Bytes(),
             "例外 EInvalidOperation がモジュール tapesto.exe で発生しました。\n"
             "タスクトレイに登録できません.");
-  EXPECT_EQ(FatalErrorText(FileOpenFailed("a", "b")).substr(0, 19), "例外 EFOpenError が");
-  EXPECT_EQ(FatalErrorText(OutOfResources("")).substr(0, 23), "例外 EOutOfResources が");
+  EXPECT_EQ(FatalErrorText(FileOpenFailed("a", "b")).Bytes().substr(0, 19), "例外 EFOpenError が");
+  EXPECT_EQ(FatalErrorText(OutOfResources("")).Bytes().substr(0, 23), "例外 EOutOfResources が");
+  // The path in the message stays the system's text.
+  EXPECT_EQ(FatalErrorText(IniCannotWrite("C:\\Caf\xE9\\tapesto.ini")).Pieces()[1],
+            (UiText::Piece{UiText::Kind::System, "C:\\Caf\xE9\\tapesto.ini"}));
 }
 
 }  // namespace

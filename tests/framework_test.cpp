@@ -164,7 +164,7 @@ TEST(Application, ShowsWhatEscapesAnEventHandlerAndGoesOn) {
   events.clear();
   HeadlessUi ui;
   Application application(ui);
-  application.SetTitle("tapesto");
+  application.SetTitle(UiText::Program("tapesto"));
   Probe::failOnCreate = true;
   Probe* form = application.CreateForm<Probe>();
   Probe::failOnCreate = false;
@@ -213,18 +213,19 @@ TEST(Timer, TicksFromItsCreationAndRestartsWhenChanged) {
   EXPECT_EQ(ui.ActiveTimers(), 0u);
 }
 
-TEST(SystemFilterList, EndsEachTextAndPatternWithAZeroByte) {
+TEST(SystemFilterList, EndsEachTextAndPatternWithAZero) {
   using namespace std::string_literals;
   struct Case {
-    std::string filter, list;
+    std::u16string filter, list;
   } cases[] = {
-      {"画像 (*.bmp)|*.bmp|実行ﾌｧｲﾙ (*.exe)|*.exe",
-       "画像 (*.bmp)\0*.bmp\0実行ﾌｧｲﾙ (*.exe)\0*.exe\0\0"s},
-      // ポ is 0x83 0x7C: its second byte is no separator.
-      {"ポスター|*.jpg", "ポスター\0*.jpg\0\0"s},
-      {"", "\0\0"s},
+      {u"画像 (*.bmp)|*.bmp|実行ﾌｧｲﾙ (*.exe)|*.exe",
+       u"画像 (*.bmp)\0*.bmp\0実行ﾌｧｲﾙ (*.exe)\0*.exe\0\0"s},
+      // ポ is 0x83 0x7C in Shift-JIS; in UTF-16 no character holds a "|".
+      {u"ポスター|*.jpg", u"ポスター\0*.jpg\0\0"s},
+      {u"", u"\0\0"s},
   };
-  for (const Case& c : cases) EXPECT_EQ(SystemFilterList(c.filter), c.list) << c.filter;
+  for (const Case& c : cases)
+    EXPECT_EQ(SystemFilterList<char16_t>(c.filter), c.list) << c.filter.size();
 }
 
 }  // namespace

@@ -450,14 +450,14 @@ TEST_F(TaskTray, APressBringsTheFormForwardThenRaisesTheEventThenPopsTheMenu) {
   auto* other = new TPopupMenu(form);
   for (TPopupMenu* menu : {left, right, other}) {
     auto* item = new TMenuItem(form);
-    item->Caption = menu == left ? "&Left" : menu == right ? "&Right" : "&Other";
+    item->Caption = UiText::Program(menu == left ? "&Left" : menu == right ? "&Right" : "&Other");
     menu->Add(item);
   }
   tray->SetPopupMenuL(left);
   tray->SetPopupMenuR(right);
   ui.chooseMenuItem = [this](const HeadlessUi::ShownMenu& menu) {
-    shell.log.push_back("menu " + menu.Entries[0].Caption + " " + std::to_string(menu.X) + "," +
-                        std::to_string(menu.Y));
+    shell.log.push_back("menu " + menu.Entries[0].Caption.Bytes() + " " + std::to_string(menu.X) +
+                        "," + std::to_string(menu.Y));
     return -1;
   };
 

@@ -72,7 +72,7 @@ class WallpaperChangerTest : public ::testing::Test {
   FakeProcess process{kDir};
   SettingsStore store{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
+  WallpaperChanger changer{files, key, desktop, shell, jpeg, store, CodePage::Known(932)};
 };
 
 TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
@@ -95,7 +95,28 @@ TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
       // "ヂ" is 0x83 0x61: its second byte is no letter "a" to upper-case.
       {"x.ヂ", ".ヂ"},
   };
-  for (const auto& [path, extension] : cases) EXPECT_EQ(PathExtension(path), extension) << path;
+  for (const auto& [path, extension] : cases)
+    EXPECT_EQ(PathExtension(path, CodePage::Known(932)), extension) << path;
+}
+
+TEST(PathExtension, ReadsThePathByItsCodePage) {
+  // "Café.bmp" in 1252 and "あ.jpg" in UTF-8: under Shift-JIS's rules 0xE9 and 0x82 would
+  // each swallow the "." after them.
+  const struct {
+    unsigned codePage;
+    std::string path;
+    std::string extension;
+  } cases[] = {
+      {1252, "C:\\Caf\xE9\\Caf\xE9.bmp", ".BMP"},
+      {1252, "\xE9t\xE9.jpg", ".JPG"},
+      {932, "Caf\xE9.bmp", ""},
+      {65001, "C:\\\xE3\x81\x82.jpg", ".JPG"},
+      {932, "\xE3\x81\x82.jpg", ""},
+      {936, "a.\xB1\x5Cx", ".\xB1\x5CX"},  // 0x5C ends a character: no separator
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PathExtension(c.path, CodePage::Known(c.codePage)), c.extension)
+        << c.path << " in code page " << c.codePage;
 }
 
 TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFile) {
@@ -288,6 +309,50 @@ TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLook
     changer.ApplyWallpaper(path, 1, false);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[1], Delete(work)) << path;
+  }
+}
+
+// The program in "C:\Café\" on a Western Windows (1252) and in "C:\壁紙\" under Windows'
+// UTF-8 setting: each path is read by the lead bytes of its own code page, so a bitmap gets
+// its slot's flags and a JPEG is converted.
+TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
+  const struct {
+    unsigned codePage;
+    std::string dir, bitmap, jpeg;
+  } cases[] = {
+      {1252, "C:\\Caf\xE9\\", "Caf\xE9.bmp", "\xE9t\xE9.jpg"},
+      // 壁紙 ends in 0x99; あ is E3 81 82 and 夕焼け's last byte is 0x91.
+      {65001, "C:\\\xE5\xA3\x81\xE7\xB4\x99\\", "\xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91.bmp",
+       "\xE3\x81\x82.jpg"},
+  };
+  for (const auto& c : cases) {
+    Log log;
+    FakeFiles files{log};
+    FakeDesktopKey key{log};
+    FakeDesktop desktop{log};
+    FakeShell shell{log};
+    FakeProfile profile;
+    FakeProcess process{c.dir};
+    SettingsStore store{profile, process};
+    store.LoadSettings();
+    JpegConverter jpeg{files, 32};
+    WallpaperChanger changer{files, key, desktop, shell, jpeg, store, CodePage::Known(c.codePage)};
+    const std::string work = c.dir + "tapesto.bmp";
+    files.Add(c.dir + c.bitmap);
+    files.Add(c.dir + c.jpeg, SampleJpeg());
+
+    changer.ApplyWallpaper(c.bitmap, 1, true);
+    EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Delete(work), Exists(c.dir + c.bitmap), "RegOpen",
+                        RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "2"), "RegClose",
+                        SetWallpaper(c.dir + c.bitmap)}))
+        << c.codePage;
+    log.clear();
+    changer.ApplyWallpaper(c.jpeg, 0, false);
+    EXPECT_EQ(log, (Log{Exists(c.dir + c.jpeg), Delete(work), "ReadWhole " + Quoted(c.dir + c.jpeg),
+                        "CreateAndWrite " + Quoted(work), Exists(work), "RegOpen",
+                        RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "0"), "RegClose",
+                        SetWallpaper(work)}))
+        << c.codePage;
   }
 }
 

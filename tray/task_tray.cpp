@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/code_page.h"
 #include "base/errors.h"
-#include "base/shift_jis.h"
 #include "ui/application.h"
 
 namespace tapesto {
@@ -77,7 +77,8 @@ TNotifyWindow* SharedNotifyWindow() { return unit.SharedNotifyWindow; }
 bool CallbackBusy() { return unit.CallbackBusy; }
 
 void CopyTip(const std::string& tip, char (&field)[64]) {
-  const size_t length = WholeCharactersLength(tip, sizeof field - 1);
+  // The tip is the program's own text: cut by Shift-JIS's rules, whatever the system's.
+  const size_t length = WholeCharactersLength(tip, sizeof field - 1, CodePage::Program());
   std::memset(field, 0, sizeof field);
   std::memcpy(field, tip.data(), length);
 }

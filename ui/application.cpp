@@ -58,13 +58,13 @@ void Application::Dispatch(const std::function<void()>& handler) noexcept {
 }
 
 void Application::HandleCurrentException() noexcept {
-  std::string message;
+  UiText message;
   try {
     throw;
   } catch (const Exception& error) {
-    message = error.Message();
+    message = error.Text();
   } catch (const std::exception& error) {
-    message = error.what();
+    message = UiText::Program(error.what());
   } catch (...) {
   }
   try {

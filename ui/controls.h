@@ -29,11 +29,14 @@ class WinControl : public Component {
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded() { Handle(); }
 
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& caption);
-  // The text the window shows now, which the user may have changed.
+  // A caption of the program's own, or the text that an edit box shows.
+  const UiText& Caption() const { return caption_; }
+  void SetCaption(const UiText& caption);
+  // The text the window shows now, which the user may have changed: the user's data, in the
+  // system's code page.
   std::string Text();
-  void SetText(const std::string& text) { SetCaption(text); }
+  // Shows the user's data (a path, an option).
+  void SetText(const std::string& text) { SetCaption(UiText::System(text)); }
 
   void SetBounds(int left, int top, int width, int height);
   int Left() const { return left_; }
@@ -74,7 +77,7 @@ class WinControl : public Component {
   WinControl* parent_ = nullptr;
   std::vector<WinControl*> children_;
   WindowHandle handle_ = nullptr;
-  std::string caption_;
+  UiText caption_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int tabOrder_ = -1;  // -1: after the others, in the order of SetParent
 };

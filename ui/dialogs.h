@@ -3,15 +3,18 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/preview_picture.h"
+#include "base/ui_text.h"
 
 namespace tapesto {
 
 struct OpenDialogParams {
-  std::string FileName;  // the file it opens on; the confirmed file's full path after
+  // The file it opens on; the confirmed file's full path after, in the system's code page.
+  std::string FileName;
   // Entries "text|patterns|text|patterns..." as the user sees them.
-  std::string Filter;
+  UiText Filter;
   int FilterIndex = 1;  // the entry chosen, from 1; the user may switch it
   bool HideReadOnly = false;
   bool FileMustExist = false;
@@ -19,10 +22,17 @@ struct OpenDialogParams {
   bool PicturePreview = false;
 };
 
-// The filter as the system takes it: each text and pattern ended by a zero byte, and one
-// more zero byte at the end. A "|" that is the second byte of a Shift-JIS character
-// belongs to that character.
-std::string SystemFilterList(const std::string& filter);
+// The filter as the system takes it, once in UTF-16 (where no "|" is part of another
+// character): each text and pattern ended by a zero, and one more zero at the end.
+template <typename Char>
+std::basic_string<Char> SystemFilterList(std::basic_string_view<Char> filter) {
+  std::basic_string<Char> list;
+  list.reserve(filter.size() + 2);
+  for (Char c : filter) list += c == Char('|') ? Char(0) : c;
+  list += Char(0);
+  list += Char(0);
+  return list;
+}
 
 // Decodes a picture that the window system cannot read itself (a JPEG), at a size for the
 // box it is shown in (FitInBox); false when the file is of another kind or cannot be read

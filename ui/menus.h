@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui_text.h"
 #include "ui/components.h"
 
 namespace tapesto {
@@ -14,10 +15,10 @@ class TMenuItem : public Component {
   explicit TMenuItem(Component* owner);
 
   // "&" marks the access key; "-" alone makes a separator line.
-  std::string Caption;
+  UiText Caption;
   NotifyEvent OnClick;
 
-  bool IsSeparator() const { return Caption == "-"; }
+  bool IsSeparator() const { return Caption == UiText::Program("-"); }
   virtual void Click();
 };
 

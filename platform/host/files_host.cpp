@@ -13,7 +13,7 @@ namespace tapesto {
 
 namespace {
 
-std::string SystemText(int error) { return TrimSystemText(strerror(error)); }
+std::string SystemText(int error) { return TrimSystemText(strerror(error), SystemCodePage()); }
 
 // Error texts name the full path, as Windows shows it.
 std::string FullPath(const std::string& path) {

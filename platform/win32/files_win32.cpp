@@ -13,10 +13,12 @@ namespace {
 constexpr DWORD kChunk = 16u << 20;
 
 std::string SystemText(DWORD error) {
-  char text[256] = {};
+  // Room for a text of 255 characters in any code page (UTF-8 takes up to 3 bytes for each
+  // Japanese one); it is cut to 255 bytes after.
+  char text[1024] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 error, 0, text, sizeof text, nullptr);
-  return TrimSystemText(std::string(text, length));
+  return TrimSystemText(std::string(text, length), SystemCodePage());
 }
 
 std::string FullPath(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/shift_jis.h"
+#include "base/code_page.h"
 #include "platform/system.h"
 
 namespace tapesto {
@@ -12,7 +12,7 @@ std::string SystemProcess::ExecutableDir() {
   const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   // A path that does not fit comes back cut (and, on old systems, without its zero).
   const std::string module(path, strnlen(path, n < sizeof path ? n : sizeof path));
-  return FolderOfModulePath(module);
+  return FolderOfModulePath(module, SystemCodePage());
 }
 
 std::string SystemProcess::CommandLine() { return GetCommandLineA(); }

@@ -5,6 +5,9 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 
@@ -12,8 +15,31 @@ namespace tapesto {
 static_assert(NOTIFYICONDATAA_V1_SIZE == (sizeof(void*) == 4 ? 88 : 104));
 static_assert(offsetof(NOTIFYICONDATAA, szTip) + 64 == NOTIFYICONDATAA_V1_SIZE);
 static_assert(sizeof NotifyIconData::szTip == 64);
+static_assert(offsetof(NOTIFYICONDATAW, szTip) + 128 == NOTIFYICONDATAW_V1_SIZE);
+
+namespace {
+
+// The same record for the W function: the tip, the program's own text, turned into UTF-16
+// from code page 932, so that it reads right whatever the system's code page.
+bool NotifyIconWide(uint32_t message, const NotifyIconData& data) {
+  NOTIFYICONDATAW record;
+  std::memset(&record, 0, sizeof record);
+  record.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  record.hWnd = static_cast<HWND>(data.hWnd);
+  record.uID = data.uID;
+  record.uFlags = data.uFlags;
+  record.uCallbackMessage = data.uCallbackMessage;
+  record.hIcon = static_cast<HICON>(data.hIcon);
+  const std::wstring tip = WideOfProgram(std::string(data.szTip, strnlen(data.szTip, 63)));
+  // 63 bytes never make more than 63 characters.
+  tip.copy(record.szTip, 63);
+  return Shell_NotifyIconW(message, &record) != FALSE;
+}
+
+}  // namespace
 
 bool Win32TrayShell::NotifyIcon(uint32_t message, const NotifyIconData& data) {
+  if (!ProgramTextIsSystemText()) return NotifyIconWide(message, data);
   NOTIFYICONDATAA record;
   std::memset(&record, 0, sizeof record);
   record.cbSize = NOTIFYICONDATAA_V1_SIZE;

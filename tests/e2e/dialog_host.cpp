@@ -18,7 +18,7 @@ namespace {
 class Host : public Form {
  public:
   Host(Component* owner, TsgForm*& dialog) : Form(owner), dialog_(dialog) {
-    SetCaption("dialog host");
+    SetCaption(UiText::Program("dialog host"));
   }
   bool HandleMessage(Message& message) override {
     if (message.Msg != kWmUser + 1) return Form::HandleMessage(message);
@@ -42,11 +42,13 @@ int main() {
   settings.LoadSettings();
 
   Win32Ui ui;
-  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-    return DecodeJpegPreview(files, path, box, picture);
-  });
+  const CodePage codePage = SystemCodePage();
+  ui.SetPictureDecoder(
+      [&files, &codePage](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+        return DecodeJpegPreview(files, path, box, picture, codePage);
+      });
   auto application = std::make_unique<Application>(ui);
-  application->SetTitle("tapesto");
+  application->SetTitle(UiText::Program("tapesto"));
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
   dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});

@@ -14,7 +14,9 @@ started_pids=()
 xvfb_pid=
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# Code page 932 unless the test asks for another (TAPESTO_CODE_PAGE, scripts/wine-locale).
+. "$e2e_root/scripts/wine-locale"
+wine_locale "${TAPESTO_CODE_PAGE:-932}"
 
 cleanup() {
   local pid

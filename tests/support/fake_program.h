@@ -27,7 +27,9 @@ struct FakeProgram {
   FakeShell shell{log};
   SettingsStore settings{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
+  // The system's code page of the user's data: a Japanese Windows unless a test says other.
+  CodePage codePage = CodePage::Known(932);
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings, codePage};
   ProgramState state{settings};
   FakeTrayShell tray;
 

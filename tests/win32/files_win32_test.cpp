@@ -15,7 +15,7 @@ std::string SystemText(DWORD error) {
   char text[256] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 error, 0, text, sizeof text, nullptr);
-  return TrimSystemText(std::string(text, length));
+  return TrimSystemText(std::string(text, length), SystemCodePage());
 }
 
 class Win32FilesTest : public ::testing::Test {

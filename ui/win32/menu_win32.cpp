@@ -2,27 +2,28 @@
 #include <windows.h>
 
 #include "base/errors.h"
+#include "platform/win32/text_win32.h"
 #include "ui/win32/ui_win32.h"
 
 namespace tapesto {
 
 namespace {
 
-constexpr char kMenuClass[] = "TapestoMenuOwner";
+constexpr wchar_t kMenuClass[] = L"TapestoMenuOwner";
 
 HWND MakeMenuOwner() {
   static bool registered = false;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!registered) {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kMenuClass;
-    registered = RegisterClassExA(&windowClass) != 0;
+    registered = RegisterClassExW(&windowClass) != 0;
   }
-  HWND window =
-      CreateWindowExA(0, kMenuClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, kMenuClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                instance, nullptr);
   if (!window) throw OutOfResources("");
   return window;
 }
@@ -37,9 +38,9 @@ int Win32Ui::TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y)
   for (size_t i = 0; i < entries.size(); ++i) {
     const MenuEntry& entry = entries[i];
     if (entry.Separator)
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     else
-      AppendMenuA(menu, MF_STRING, i + 1, entry.Caption.c_str());
+      AppendMenuW(menu, MF_STRING, i + 1, Wide(entry.Caption).c_str());
   }
   // A menu whose owner is not in the foreground stays open when the user clicks elsewhere;
   // the WM_NULL after it lets the next one open at the first click.
@@ -47,7 +48,7 @@ int Win32Ui::TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y)
   const int chosen = ::TrackPopupMenu(
       menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0,
       owner, nullptr);
-  PostMessageA(owner, WM_NULL, 0, 0);
+  PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
   return chosen > 0 ? chosen - 1 : -1;
 }

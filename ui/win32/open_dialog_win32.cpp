@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "platform/win32/text_win32.h"
 #include "ui/win32/ui_win32.h"
 
 namespace tapesto {
@@ -44,14 +45,14 @@ RECT PictureArea(HWND pane, HDC dc) {
   RECT area;
   GetClientRect(pane, &area);
   InflateRect(&area, -4, -4);  // the sunken edge and a margin
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   area.bottom -= metrics.tmHeight + 2;
   return area;
 }
 
 HFONT DialogFont(HWND pane) {
-  return reinterpret_cast<HFONT>(SendMessageA(GetParent(pane), WM_GETFONT, 0, 0));
+  return reinterpret_cast<HFONT>(SendMessageW(GetParent(pane), WM_GETFONT, 0, 0));
 }
 
 PreviewSize PictureBox(HWND pane) {
@@ -81,19 +82,34 @@ HBITMAP BitmapOf(const PreviewPicture& picture) {
   return bitmap;
 }
 
+// The path as the rest of the program takes it, in the system's code page: the name itself,
+// or where the code page cannot hold it, the short (8.3) name that the volume keeps for it.
+// False when neither can be given.
+bool SystemPathOf(const std::wstring& path, std::string& systemPath) {
+  if (ExactSystemBytes(path, systemPath)) return true;
+  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) return false;
+  std::wstring shortPath(size, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
+  if (length == 0 || length >= size) return false;
+  shortPath.resize(length);
+  return ExactSystemBytes(shortPath, systemPath);
+}
+
 // Reads the picture for a box of the given size; an unreadable or broken file leaves the
 // preview empty.
-void Load(Preview& preview, const std::string& path, PreviewSize box) {
+void Load(Preview& preview, const std::wstring& path, PreviewSize box) {
   preview.Clear();
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return;
   PreviewPicture picture;
   bool decoded = false;
-  if (preview.Decoder && *preview.Decoder) {
+  std::string systemPath;
+  if (preview.Decoder && *preview.Decoder && SystemPathOf(path, systemPath)) {
     try {
-      decoded = (*preview.Decoder)(path, box, picture);
+      decoded = (*preview.Decoder)(systemPath, box, picture);
     } catch (...) {
       decoded = false;
     }
@@ -101,11 +117,11 @@ void Load(Preview& preview, const std::string& path, PreviewSize box) {
   if (decoded) {
     preview.Bitmap = BitmapOf(picture);
   } else {
-    preview.Bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+    preview.Bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                                      LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   }
   BITMAP info{};
-  if (preview.Bitmap && GetObjectA(preview.Bitmap, sizeof info, &info) && info.bmWidth > 0 &&
+  if (preview.Bitmap && GetObjectW(preview.Bitmap, sizeof info, &info) && info.bmWidth > 0 &&
       info.bmHeight != 0) {
     preview.Width = info.bmWidth;
     preview.Height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
@@ -115,9 +131,10 @@ void Load(Preview& preview, const std::string& path, PreviewSize box) {
   }
 }
 
-std::string SizeText(const Preview& preview) {
+std::wstring SizeText(const Preview& preview) {
   if (!preview.Bitmap) return {};
-  return std::to_string(preview.Image.Width) + " × " + std::to_string(preview.Image.Height);
+  return WideOfProgram(std::to_string(preview.Image.Width) + " × " +
+                       std::to_string(preview.Image.Height));
 }
 
 // The picture scaled down to fit above its size line, never enlarged, centred.
@@ -149,10 +166,10 @@ void Paint(const Preview& preview, const DRAWITEMSTRUCT& item) {
     SelectObject(memory, old);
     DeleteDC(memory);
   }
-  const std::string text = SizeText(preview);
+  const std::wstring text = SizeText(preview);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
             DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   if (oldFont) SelectObject(dc, oldFont);
 }
@@ -180,24 +197,24 @@ void Layout(HWND page) {
 
 void Update(HWND page, Preview& preview) {
   HWND pane = GetDlgItem(page, kPreviewId);
-  char path[MAX_PATH * 4] = "";
-  const LRESULT length =
-      SendMessageA(GetParent(page), CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
-  if (pane && length > 0 && length <= static_cast<LRESULT>(sizeof path))
-    Load(preview, path, PictureBox(pane));
+  std::vector<wchar_t> path(kFileBufferSize, L'\0');
+  const LRESULT length = SendMessageW(GetParent(page), CDM_GETFILEPATH, kFileBufferSize,
+                                      reinterpret_cast<LPARAM>(path.data()));
+  if (pane && length > 0 && length <= static_cast<LRESULT>(kFileBufferSize))
+    Load(preview, path.data(), PictureBox(pane));
   else
     preview.Clear();
-  SetWindowTextA(pane, SizeText(preview).c_str());
+  SetWindowTextW(pane, SizeText(preview).c_str());
   InvalidateRect(pane, nullptr, TRUE);
 }
 
 // Runs inside the system's dialog: nothing may escape it.
 UINT_PTR CALLBACK PreviewHook(HWND page, UINT msg, WPARAM wParam, LPARAM lParam) {
   try {
-    auto* preview = reinterpret_cast<Preview*>(GetWindowLongPtrA(page, DWLP_USER));
+    auto* preview = reinterpret_cast<Preview*>(GetWindowLongPtrW(page, DWLP_USER));
     switch (msg) {
       case WM_INITDIALOG:
-        SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
+        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<OPENFILENAMEW*>(lParam)->lCustData);
         return TRUE;
       case WM_NOTIFY: {
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
@@ -291,7 +308,7 @@ class PageTemplate {
 // with all it brings along it would weigh on the program for the whole of its quiet life in
 // the tray.
 struct CommonDialogs {
-  BOOL(WINAPI* GetOpenFileNameA)(OPENFILENAMEA*) = nullptr;
+  BOOL(WINAPI* GetOpenFileNameW)(OPENFILENAMEW*) = nullptr;
   DWORD(WINAPI* CommDlgExtendedError)() = nullptr;
 };
 
@@ -299,13 +316,13 @@ const CommonDialogs* LoadCommonDialogs() {
   static CommonDialogs dialogs;
   static bool loaded = false;
   if (!loaded) {
-    if (HMODULE library = LoadLibraryA("comdlg32.dll")) {
-      dialogs.GetOpenFileNameA = reinterpret_cast<decltype(dialogs.GetOpenFileNameA)>(
-          reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameA")));
+    if (HMODULE library = LoadLibraryW(L"comdlg32.dll")) {
+      dialogs.GetOpenFileNameW = reinterpret_cast<decltype(dialogs.GetOpenFileNameW)>(
+          reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameW")));
       dialogs.CommDlgExtendedError = reinterpret_cast<decltype(dialogs.CommDlgExtendedError)>(
           reinterpret_cast<void (*)()>(GetProcAddress(library, "CommDlgExtendedError")));
     }
-    loaded = dialogs.GetOpenFileNameA && dialogs.CommDlgExtendedError;
+    loaded = dialogs.GetOpenFileNameW && dialogs.CommDlgExtendedError;
   }
   return loaded ? &dialogs : nullptr;
 }
@@ -313,16 +330,19 @@ const CommonDialogs* LoadCommonDialogs() {
 }  // namespace
 
 bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) {
-  const std::string filter = SystemFilterList(params.Filter);
-  std::vector<char> file(kFileBufferSize, '\0');
+  // The dialog works in UTF-16: the program's filter reads right under any code page, and
+  // the chosen name comes whole, also where the system's code page cannot hold it.
+  const std::wstring filterText = Wide(params.Filter);
+  const std::wstring filter = SystemFilterList<wchar_t>(filterText);
+  std::vector<wchar_t> file(kFileBufferSize, L'\0');
   Preview preview;
   preview.Decoder = &decoder;
   PageTemplate page;
 
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = GetActiveWindow();
-  dialog.lpstrFilter = params.Filter.empty() ? nullptr : filter.data();
+  dialog.lpstrFilter = filterText.empty() ? nullptr : filter.data();
   dialog.nFilterIndex = static_cast<DWORD>(std::max(params.FilterIndex, 0));
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = kFileBufferSize;
@@ -339,15 +359,20 @@ bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) 
 
   const CommonDialogs* dialogs = LoadCommonDialogs();
   if (!dialogs) throw OutOfResources(LastErrorText());
-  params.FileName.copy(file.data(), kFileBufferSize - 1);
-  BOOL confirmed = dialogs->GetOpenFileNameA(&dialog);
+  WideOfSystem(params.FileName).copy(file.data(), kFileBufferSize - 1);
+  BOOL confirmed = dialogs->GetOpenFileNameW(&dialog);
   if (!confirmed && dialogs->CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
     // A text that names no valid file would keep the dialog from opening at all.
-    std::fill(file.begin(), file.end(), '\0');
-    confirmed = dialogs->GetOpenFileNameA(&dialog);
+    std::fill(file.begin(), file.end(), L'\0');
+    confirmed = dialogs->GetOpenFileNameW(&dialog);
   }
   if (!confirmed) return false;
-  params.FileName = file.data();
+  // Never a path full of "?": a name that the system's code page cannot hold goes by its
+  // short name, which the A functions and tapesto.ini can carry, or is refused.
+  const std::wstring chosen = file.data();
+  std::string path;
+  if (!SystemPathOf(chosen, path)) throw NameNotInCodePage(Utf8(chosen));
+  params.FileName = path;
   params.FilterIndex = static_cast<int>(dialog.nFilterIndex);
   return true;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "platform/system.h"
+#include "platform/win32/text_win32.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -16,12 +18,14 @@ namespace tapesto {
 
 namespace {
 
-constexpr char kFormClass[] = "TapestoForm";
-constexpr char kPlainClass[] = "TapestoWindow";
-constexpr char kFontProp[] = "TapestoFont";
-constexpr char kTimerClass[] = "TapestoTimer";
-constexpr char kBevelClass[] = "TapestoBevel";
-constexpr char kAppClass[] = "TapestoApplication";
+// Every window is a Unicode one: the program's Shift-JIS texts and the user's data each
+// reach it converted from their own code page, right under any system code page.
+constexpr wchar_t kFormClass[] = L"TapestoForm";
+constexpr wchar_t kPlainClass[] = L"TapestoWindow";
+constexpr wchar_t kFontProp[] = L"TapestoFont";
+constexpr wchar_t kTimerClass[] = L"TapestoTimer";
+constexpr wchar_t kBevelClass[] = L"TapestoBevel";
+constexpr wchar_t kAppClass[] = L"TapestoApplication";
 constexpr UINT kWmActivateForm = WM_APP;
 
 Application* application = nullptr;
@@ -79,19 +83,19 @@ WinControl* NotifyingChild(HWND parent, HWND child) {
 // Every window of our own classes: forms now, hidden notify windows later.
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     if (create->lpCreateParams) Bind(hwnd, static_cast<WinControl*>(create->lpCreateParams));
   }
   WinControl* control = Bound(hwnd);
-  if (!control) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (!control) return DefWindowProcW(hwnd, msg, wParam, lParam);
   if (msg == WM_DESTROY) {
     // The children go before this window's last message.
     EnumChildWindows(hwnd, UnbindChild, 0);
   } else if (msg == WM_NCDESTROY) {
-    RemovePropA(hwnd, kFontProp);
+    RemovePropW(hwnd, kFontProp);
     Bindings().erase(hwnd);
     control->WindowDestroyed();
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
   if (msg == WM_COMMAND && lParam) {
     if (WinControl* child = NotifyingChild(hwnd, reinterpret_cast<HWND>(lParam))) {
@@ -104,7 +108,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   }
   Message message{msg, wParam, lParam, 0};
   if (Route([&] { return control->HandleMessage(message); })) return message.Result;
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 // The hidden window that carries every timer: wParam is the timer's id, lParam nothing.
@@ -125,7 +129,7 @@ LRESULT CALLBACK TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 // The visible forms that the application window owns, the top one first.
@@ -147,7 +151,7 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ACTIVATE:
       // Chosen on the taskbar: the top form takes over.
-      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(hwnd, kWmActivateForm, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, kWmActivateForm, 0, 0);
       return 0;
     case kWmActivateForm: {
       std::vector<HWND> forms = VisibleForms(applicationWindow);
@@ -157,10 +161,10 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Closed from the taskbar: each form closes as its own close box closes it (a dialog
       // hides), instead of being destroyed with its owner.
-      for (HWND form : VisibleForms(applicationWindow)) PostMessageA(form, WM_CLOSE, 0, 0);
+      for (HWND form : VisibleForms(applicationWindow)) PostMessageW(form, WM_CLOSE, 0, 0);
       return 0;
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 // An etched frame on the button face. A static frame would leave its inside unpainted under
@@ -177,36 +181,36 @@ LRESULT CALLBACK BevelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   // Clicks reach whatever lies under the frame.
   if (msg == WM_NCHITTEST) return HTTRANSPARENT;
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  auto classOf = [instance](const char* name, WNDPROC proc) {
-    WNDCLASSEXA windowClass{};
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  auto classOf = [instance](const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = proc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = name;
     return windowClass;
   };
-  WNDCLASSEXA form = classOf(kFormClass, ControlProc);
-  form.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  form.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  WNDCLASSEXW form = classOf(kFormClass, ControlProc);
+  form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  formAtom = RegisterClassExA(&form);
-  WNDCLASSEXA plain = classOf(kPlainClass, ControlProc);
-  RegisterClassExA(&plain);
-  WNDCLASSEXA timer = classOf(kTimerClass, TimerProc);
-  RegisterClassExA(&timer);
-  WNDCLASSEXA bevel = classOf(kBevelClass, BevelProc);
+  formAtom = RegisterClassExW(&form);
+  WNDCLASSEXW plain = classOf(kPlainClass, ControlProc);
+  RegisterClassExW(&plain);
+  WNDCLASSEXW timer = classOf(kTimerClass, TimerProc);
+  RegisterClassExW(&timer);
+  WNDCLASSEXW bevel = classOf(kBevelClass, BevelProc);
   bevel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterClassExA(&bevel);
-  WNDCLASSEXA app = classOf(kAppClass, AppProc);
+  RegisterClassExW(&bevel);
+  WNDCLASSEXW app = classOf(kAppClass, AppProc);
   app.hIcon = form.hIcon;
-  RegisterClassExA(&app);
+  RegisterClassExW(&app);
   registered = true;
 }
 
@@ -217,7 +221,7 @@ bool RouteFormKey(const MSG& msg) {
   if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (!root || GetClassLongPtrA(root, GCW_ATOM) != formAtom) return false;
+  if (!root || GetClassLongPtrW(root, GCW_ATOM) != formAtom) return false;
   WinControl* form = Bound(root);
   if (!form) return false;
   const auto key = static_cast<unsigned>(msg.wParam);
@@ -228,15 +232,15 @@ bool RouteFormKey(const MSG& msg) {
 // A label grows to its text, as labels size themselves: another font than the designed one
 // must not cut the text off.
 void FitLabel(HWND label, HFONT font) {
-  const int length = GetWindowTextLengthA(label);
+  const int length = GetWindowTextLengthW(label);
   if (length <= 0) return;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  GetWindowTextA(label, text.data(), length + 1);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(label, text.data(), length + 1);
   HDC dc = GetDC(label);
   if (!dc) return;
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   SIZE extent{};
-  GetTextExtentPoint32A(dc, text.c_str(), length, &extent);
+  GetTextExtentPoint32W(dc, text.c_str(), length, &extent);
   if (old) SelectObject(dc, old);
   ReleaseDC(label, dc);
   RECT rect;
@@ -247,9 +251,9 @@ void FitLabel(HWND label, HFONT font) {
 }
 
 bool IsEdit(HWND window) {
-  char name[16] = "";
-  GetClassNameA(window, name, sizeof name);
-  return lstrcmpiA(name, "Edit") == 0;
+  wchar_t name[16] = L"";
+  GetClassNameW(window, name, 16);
+  return lstrcmpiW(name, L"Edit") == 0;
 }
 
 }  // namespace
@@ -265,7 +269,7 @@ std::string LastErrorText() {
       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string result = length ? std::string(text, length) : std::string();
   if (text) LocalFree(text);
-  return TrimSystemText(result);
+  return TrimSystemText(result, SystemCodePage());
 }
 
 void* MakeTopDownBitmap(int width, int height, unsigned char** bits) {
@@ -313,9 +317,9 @@ void* Win32Ui::FontFor(const std::string& name, int height) {
   std::string key = name + "/" + std::to_string(height);
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
-  HFONT font = CreateFontA(-Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+  HFONT font = CreateFontW(-Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH, name.c_str());
+                           DEFAULT_QUALITY, DEFAULT_PITCH, WideOfProgram(name).c_str());
   fonts_[key] = font;
   return font;
 }
@@ -348,15 +352,16 @@ void* Win32Ui::GlyphList(const Glyph& glyph) {
 
 WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent,
                                  WinControl& control) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND hwnd = nullptr;
+  const std::wstring caption = Wide(params.Caption);
   // Wine fails a window without a word when the process has no display driver.
   SetLastError(ERROR_SUCCESS);
   // A child control of one of the system's classes, scaled to the screen.
-  auto child = [&](DWORD exStyle, const char* className, DWORD style) {
+  auto child = [&](DWORD exStyle, const wchar_t* className, DWORD style) {
     style |= WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     if (params.TabStop) style |= WS_TABSTOP;
-    hwnd = CreateWindowExA(exStyle, className, params.Caption.c_str(), style, Scale(params.Left),
+    hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style, Scale(params.Left),
                            Scale(params.Top), Scale(params.Width), Scale(params.Height),
                            Hwnd(parent), nullptr, instance, nullptr);
     if (hwnd) Bind(hwnd, &control);
@@ -376,38 +381,38 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       }
       // A top-level form is owned by the application window, which has the taskbar button.
       HWND owner = parent ? Hwnd(parent) : Hwnd(ApplicationWindow());
-      hwnd = CreateWindowExA(0, kFormClass, params.Caption.c_str(), style, left, top, width, height,
-                             owner, nullptr, instance, &control);
+      hwnd = CreateWindowExW(0, kFormClass, caption.c_str(), style, left, top, width, height, owner,
+                             nullptr, instance, &control);
       if (hwnd && !parent) forms_.push_back(hwnd);
       break;
     }
     case WindowKind::PushButton:
       // BS_NOTIFY: focus changes come back, so that the focused button wears the default frame.
-      child(0, "BUTTON", BS_NOTIFY | (params.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+      child(0, L"BUTTON", BS_NOTIFY | (params.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
       if (hwnd && !params.ButtonGlyph.Empty()) {
         if (auto list = static_cast<HIMAGELIST>(GlyphList(params.ButtonGlyph))) {
           BUTTON_IMAGELIST image{list, {2, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
-          SendMessageA(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
+          SendMessageW(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
         }
       }
       break;
     case WindowKind::Edit:
-      child(WS_EX_CLIENTEDGE, "EDIT", ES_AUTOHSCROLL);
+      child(WS_EX_CLIENTEDGE, L"EDIT", ES_AUTOHSCROLL);
       // No length limit: the system's default would cut typed paths short.
-      if (hwnd) SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
+      if (hwnd) SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
       break;
     case WindowKind::CheckBox:
-      child(0, "BUTTON", BS_AUTOCHECKBOX);
-      if (hwnd) SendMessageA(hwnd, BM_SETCHECK, params.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      child(0, L"BUTTON", BS_AUTOCHECKBOX);
+      if (hwnd) SendMessageW(hwnd, BM_SETCHECK, params.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
       break;
     case WindowKind::Label:
-      child(0, "STATIC", SS_LEFT);
+      child(0, L"STATIC", SS_LEFT);
       break;
     case WindowKind::Bevel:
       child(0, kBevelClass, 0);
       break;
     case WindowKind::Plain:
-      hwnd = CreateWindowExA(0, kPlainClass, params.Caption.c_str(), parent ? WS_CHILD : WS_POPUP,
+      hwnd = CreateWindowExW(0, kPlainClass, caption.c_str(), parent ? WS_CHILD : WS_POPUP,
                              params.Left, params.Top, params.Width, params.Height, Hwnd(parent),
                              nullptr, instance, &control);
       break;
@@ -419,10 +424,10 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
   if (!params.FontName.empty())
     font = static_cast<HFONT>(FontFor(params.FontName, params.FontHeight));
   else if (parent)
-    font = static_cast<HFONT>(GetPropA(GetAncestor(Hwnd(parent), GA_ROOT), kFontProp));
+    font = static_cast<HFONT>(GetPropW(GetAncestor(Hwnd(parent), GA_ROOT), kFontProp));
   if (font) {
-    if (!parent) SetPropA(hwnd, kFontProp, font);
-    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (!parent) SetPropW(hwnd, kFontProp, font);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (params.Kind == WindowKind::Label) FitLabel(hwnd, font);
   return hwnd;
@@ -442,8 +447,8 @@ void Win32Ui::FreeWindow(WindowHandle window) {
 WindowHandle Win32Ui::ApplicationWindow() {
   if (!appWindow_) {
     SetLastError(ERROR_SUCCESS);
-    appWindow_ = CreateWindowExA(0, kAppClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    appWindow_ = CreateWindowExW(0, kAppClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
     if (!appWindow_) throw OutOfResources(LastErrorText());
     applicationWindow = Hwnd(appWindow_);
   }
@@ -457,10 +462,10 @@ void Win32Ui::ShowTaskbarButton() {
   if (anyVisible && !buttonWindow_) {
     // No size, in the middle of the screen: nothing of it is ever drawn.
     buttonWindow_ =
-        CreateWindowExA(0, kAppClass, application ? application->Title().c_str() : "",
+        CreateWindowExW(0, kAppClass, application ? Wide(application->Title()).c_str() : L"",
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (buttonWindow_) ShowWindow(Hwnd(buttonWindow_), SW_SHOWNA);
   } else if (!anyVisible && buttonWindow_) {
     ::DestroyWindow(Hwnd(buttonWindow_));
@@ -476,25 +481,25 @@ void Win32Ui::SetVisible(WindowHandle window, bool visible) {
 
 void Win32Ui::BringToFront(WindowHandle window) { SetForegroundWindow(Hwnd(window)); }
 
-void Win32Ui::SetText(WindowHandle window, const std::string& text) {
-  SetWindowTextA(Hwnd(window), text.c_str());
+void Win32Ui::SetText(WindowHandle window, const UiText& text) {
+  SetWindowTextW(Hwnd(window), Wide(text).c_str());
 }
 
 std::string Win32Ui::GetText(WindowHandle window) {
-  int length = GetWindowTextLengthA(Hwnd(window));
+  int length = GetWindowTextLengthW(Hwnd(window));
   if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  length = GetWindowTextA(Hwnd(window), text.data(), length + 1);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  length = GetWindowTextW(Hwnd(window), text.data(), length + 1);
   text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
+  return SystemBytes(text);
 }
 
 bool Win32Ui::GetChecked(WindowHandle window) {
-  return SendMessageA(Hwnd(window), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Hwnd(window), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32Ui::SetChecked(WindowHandle window, bool checked) {
-  SendMessageA(Hwnd(window), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Hwnd(window), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 WindowHandle Win32Ui::Focused() { return GetFocus(); }
@@ -502,14 +507,14 @@ WindowHandle Win32Ui::Focused() { return GetFocus(); }
 void Win32Ui::SetFocus(WindowHandle window) {
   ::SetFocus(Hwnd(window));
   // As a dialog does: an edit box reached by the keyboard has its text selected.
-  if (IsEdit(Hwnd(window))) SendMessageA(Hwnd(window), EM_SETSEL, 0, -1);
+  if (IsEdit(Hwnd(window))) SendMessageW(Hwnd(window), EM_SETSEL, 0, -1);
 }
 
 void Win32Ui::SetDefaultLook(WindowHandle window, bool isDefault) {
-  const auto style = static_cast<DWORD>(GetWindowLongPtrA(Hwnd(window), GWL_STYLE));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(Hwnd(window), GWL_STYLE));
   const DWORD type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   if ((style & BS_TYPEMASK) == type) return;
-  SendMessageA(Hwnd(window), BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | type, TRUE);
+  SendMessageW(Hwnd(window), BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | type, TRUE);
 }
 
 bool Win32Ui::RunOpenDialog(OpenDialogParams& params) {
@@ -519,8 +524,8 @@ bool Win32Ui::RunOpenDialog(OpenDialogParams& params) {
 uintptr_t Win32Ui::StartTimer(Timer& timer, unsigned intervalMs) {
   if (!timerWindow_) {
     SetLastError(ERROR_SUCCESS);
-    timerWindow_ = CreateWindowExA(0, kTimerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+    timerWindow_ = CreateWindowExW(0, kTimerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
     if (!timerWindow_) throw OutOfResources(LastErrorText());
   }
   uintptr_t id = nextTimer_++;
@@ -535,23 +540,23 @@ void Win32Ui::StopTimer(uintptr_t id) {
 }
 
 void Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  PostMessageA(Hwnd(window), msg, wParam, lParam);
+  PostMessageW(Hwnd(window), msg, wParam, lParam);
 }
 
 void Win32Ui::PostQuit() { PostQuitMessage(0); }
 
 void Win32Ui::RunLoop() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (RouteFormKey(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
 bool Win32Ui::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // Leave it for the loop to take.
       PostQuitMessage(static_cast<int>(msg.wParam));
@@ -559,17 +564,16 @@ bool Win32Ui::ProcessMessages() {
     }
     if (RouteFormKey(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return true;
 }
 
-void Win32Ui::ShowErrorBox(WindowHandle owner, const std::string& caption,
-                           const std::string& text) {
+void Win32Ui::ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) {
   // A tray program is rarely the foreground one: a box of a tick would open behind the
   // user's windows, unseen, while the program waits for it. MB_SYSTEMMODAL is a box that
   // stays on top and disables only its owner; Wine honours it where it ignores MB_TOPMOST.
-  MessageBoxA(Hwnd(owner), text.c_str(), caption.c_str(),
+  MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_TOPMOST);
 }
 

@@ -1,0 +1,7 @@
+#include "platform/system.h"
+
+namespace tapesto {
+
+CodePage SystemCodePage() { return CodePage(kUtf8); }
+
+}  // namespace tapesto
