@@ -28,7 +28,7 @@ expect_error_box() {
   start_tapesto -EXIT
   wine "$probe_exe" errorbox "$box_win" tapesto 60000 >/dev/null 2>&1 ||
     fail "$what: no error box"
-  text=$(iconv -f CP932 -t UTF-8 "$work/box")
+  text=$(cat "$work/box")
   [ "$text" = "$expected" ] || fail "$what: error box '$text', expected '$expected'"
   # Closing the box must not end the program: the "-EXIT" test was skipped. A program
   # that wrongly ends does so at once; a few seconds show it.

@@ -12,7 +12,7 @@ set_desktop_value TileWallpaper marker
 start_tapesto -EXIT
 out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
 wine "$probe_exe" errorbox "$out_win" tapesto 60000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
-text=$(iconv -f CP932 -t UTF-8 "$work/box")
+text=$(cat "$work/box")
 [[ "$text" =~ ^JPEG\ エラー\ #[0-9]+\.$ ]] || fail "error box text: '$text'"
 echo "ok: error box '$text'"
 

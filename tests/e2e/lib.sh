@@ -66,9 +66,8 @@ save_failure_state() {
       echo "note: no screenshot of display $DISPLAY" >&2
   fi
   if [ -f "$WINEPREFIX/system.reg" ] && [ -n "$probe_exe" ]; then
-    timeout 60 wine "$probe_exe" windows "$(winepath -w "$dir/windows.cp932" 2>/dev/null)" \
-      >/dev/null 2>&1 && iconv -f CP932 -t UTF-8 "$dir/windows.cp932" >"$dir/windows.txt" 2>/dev/null &&
-      rm -f "$dir/windows.cp932" || echo "note: no window list from Wine" >&2
+    timeout 60 wine "$probe_exe" windows "$(winepath -w "$dir/windows.txt" 2>/dev/null)" \
+      >/dev/null 2>&1 || echo "note: no window list from Wine" >&2
   fi
   # A test's own logs (*.log in its work folder) go with them.
   cp "$work"/*.log "$dir"/ 2>/dev/null || true
@@ -170,9 +169,10 @@ end_tapesto() {
   wine "$probe_exe" nomutex EX_Mutex 60000 >/dev/null 2>&1 || fail "EX_Mutex outlived its program"
 }
 
-# The probe (tests/e2e/probe.cpp) under the test's Wine, and what it wrote to $work/out.
+# The probe (tests/e2e/probe.cpp) under the test's Wine, and what it wrote to $work/out
+# (UTF-8, whatever the code page).
 probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
-result() { iconv -f CP932 -t UTF-8 "$work/out"; }
+result() { cat "$work/out"; }
 
 # Reads the desktop key once: desktop_value NAME then answers from it.
 read_desktop() {

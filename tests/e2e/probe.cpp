@@ -1,5 +1,6 @@
 // The end-to-end tests' hands inside Wine. Results go to a file, never to a pipe that a
-// program left running could hold open.
+// program left running could hold open. Texts come and go in UTF-8 and are read and written
+// with the W functions, so that the probe works alike under every system code page.
 //   probe run OUT TIMEOUT_MS COMMAND_LINE   starts the command line as given; writes
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
@@ -29,19 +30,42 @@
 //       ended; exits with 1 at once when the desktop came too late for this process
 //   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
 //       after its last holder has ended; fails when one still does
+//   probe regvalue OUT NAME   writes the desktop key's value NAME (HKCU\Control Panel\Desktop)
 //   probe windows OUT   writes every top-level window, and the children of the visible
 //       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
+std::wstring W(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string U(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
+
 bool WriteFile(const char* path, const std::string& text) {
-  FILE* file = std::fopen(path, "wb");
+  FILE* file = _wfopen(W(path).c_str(), L"wb");
   if (!file) return false;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);
@@ -49,11 +73,11 @@ bool WriteFile(const char* path, const std::string& text) {
 }
 
 int Run(const char* out, DWORD timeout, const char* commandLine) {
-  std::string line = commandLine;
-  STARTUPINFOA startup{};
+  std::wstring line = W(commandLine);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
     WriteFile(out, "cannot start");
     return 1;
@@ -78,11 +102,11 @@ int Run(const char* out, DWORD timeout, const char* commandLine) {
 
 int ErrorBox(const char* out, const char* caption, DWORD timeout) {
   for (DWORD waited = 0; waited <= timeout; waited += 100) {
-    HWND box = FindWindowA("#32770", caption);
+    HWND box = FindWindowW(L"#32770", W(caption).c_str());
     if (box) {
-      char text[1024] = "";
-      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-      WriteFile(out, text);
+      wchar_t text[1024] = L"";
+      GetDlgItemTextW(box, 0xFFFF, text, 1024);
+      WriteFile(out, U(text));
       // The box's OK button.
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return 0;
@@ -94,26 +118,26 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
 }
 
 HWND FindVisible(const char* caption) {
-  HWND window = FindWindowA(nullptr, caption);
+  HWND window = FindWindowW(nullptr, W(caption).c_str());
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
 // WM_GETTEXT: GetWindowTextA does not ask another process's window for its text.
 std::string TextOf(HWND window) {
-  char text[1024] = "";
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
+  wchar_t text[1024] = L"";
+  SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+  return U(text);
 }
 
 std::string ClassOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return U(name);
 }
 
 int Window(const char* out, const char* caption, bool visible, DWORD timeout) {
   for (DWORD waited = 0;; waited += 100) {
-    HWND window = FindWindowA(nullptr, caption);
+    HWND window = FindWindowW(nullptr, W(caption).c_str());
     if (visible == (window && IsWindowVisible(window))) {
       std::string result;
       if (window) {
@@ -144,7 +168,7 @@ int Window(const char* out, const char* caption, bool visible, DWORD timeout) {
 
 // The control at a point of the window's client area, or null.
 HWND ControlAt(const char* caption, int x, int y) {
-  HWND window = FindWindowA(nullptr, caption);
+  HWND window = FindWindowW(nullptr, W(caption).c_str());
   if (!window) return nullptr;
   HWND control = ChildWindowFromPoint(window, POINT{x, y});
   return control == window ? nullptr : control;
@@ -153,7 +177,7 @@ HWND ControlAt(const char* caption, int x, int y) {
 int SetText(const char* caption, int x, int y, const char* text) {
   HWND control = ControlAt(caption, x, y);
   if (!control) return 1;
-  SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(W(text).c_str()));
   return 0;
 }
 
@@ -183,8 +207,7 @@ int FileDialog(const char* out, DWORD timeout, const std::string& action) {
   wchar_t wide[512] = L"";
   SendMessageW(filter, CB_GETLBTEXT, SendMessageW(filter, CB_GETCURSEL, 0, 0),
                reinterpret_cast<LPARAM>(wide));
-  char text[1024] = "";
-  WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+  const std::string text = U(wide);
   HWND name = GetDlgItem(dialog, 0x47C);        // cmb13
   if (!name) name = GetDlgItem(dialog, 0x480);  // edt1
   HWND readOnly = GetDlgItem(dialog, 0x410);    // chx1
@@ -198,7 +221,7 @@ int FileDialog(const char* out, DWORD timeout, const std::string& action) {
   if (action == "cancel") {
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   } else if (action != "leave") {
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(action.c_str()));
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(W(action).c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   }
   return 0;
@@ -274,7 +297,7 @@ int Tooltip(const char* out, DWORD timeout) {
 }
 
 int TrayForget(const char* caption) {
-  HWND owner = FindWindowA(nullptr, caption);
+  HWND owner = FindWindowW(nullptr, W(caption).c_str());
   HWND notify = owner ? FindWindowExA(owner, nullptr, "TapestoWindow", nullptr) : nullptr;
   if (!notify) return 1;
   NOTIFYICONDATAA data{};
@@ -308,6 +331,25 @@ int Desktop() {
   for (;;) Sleep(INFINITE);
 }
 
+int RegValue(const char* out, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != 0) {
+    WriteFile(out, "no key");
+    return 1;
+  }
+  wchar_t value[1024] = L"";
+  DWORD size = sizeof value - sizeof(wchar_t), type = 0;
+  const LONG status =
+      RegQueryValueExW(key, W(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (status != 0 || type != REG_SZ) {
+    WriteFile(out, "no value");
+    return 1;
+  }
+  value[size / sizeof(wchar_t)] = L'\0';
+  return WriteFile(out, U(value)) ? 0 : 1;
+}
+
 int NoMutex(const char* name, DWORD timeout) {
   for (DWORD waited = 0; waited <= timeout; waited += 100) {
     HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
@@ -321,11 +363,13 @@ int NoMutex(const char* name, DWORD timeout) {
 // What a failed test leaves on the screen. A hung window must not hang the list: its text
 // is asked with a time limit.
 std::string Describe(HWND window) {
-  char text[512] = "";
+  wchar_t wide[512] = L"";
   DWORD_PTR ignored = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 1000, &ignored))
-    std::strcpy(text, "(no answer)");
+  const std::string text =
+      SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG,
+                          1000, &ignored)
+          ? U(wide)
+          : std::string("(no answer)");
   RECT rect{};
   GetWindowRect(window, &rect);
   DWORD pid = 0;
@@ -359,7 +403,15 @@ int Windows(const char* out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+  // The arguments in Unicode, as Wine has them from the Linux command line, then in UTF-8.
+  int argc = 0;
+  LPWSTR* wideArgs = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(U(wideArgs[i]));
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  char** argv = pointers.data();
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "run" && argc == 5)
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
@@ -378,7 +430,7 @@ int main(int argc, char** argv) {
     return control && WriteFile(argv[2], TextOf(control)) ? 0 : 1;
   }
   if (command == "post" && (argc == 4 || argc == 5)) {
-    HWND window = FindWindowA(nullptr, argv[2]);
+    HWND window = FindWindowW(nullptr, W(argv[2]).c_str());
     const WPARAM wParam = argc == 5 ? std::strtoul(argv[4], nullptr, 0) : 0;
     return window && PostMessageA(window, std::strtoul(argv[3], nullptr, 0), wParam, 0) ? 0 : 1;
   }
@@ -401,12 +453,13 @@ int main(int argc, char** argv) {
   if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
   if (command == "desktop" && argc == 2) return Desktop();
   if (command == "windows" && argc == 3) return Windows(argv[2]);
+  if (command == "regvalue" && argc == 4) return RegValue(argv[2], argv[3]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex|windows "
+      "trayforget|broadcast|desktop|nomutex|windows|regvalue "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -44,7 +44,7 @@ act() {
 }
 win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 out=$(win_path "$work/out")
-result() { iconv -f CP932 -t UTF-8 "$work/out" || { xxd "$work/out" | head -5 >&2; return 1; }; }
+result() { cat "$work/out"; }
 # Waits until the dialog is shown (1) or hidden (0); its state is then in $state.
 # A probe that Wine failed to start leaves no answer at all: it is started again.
 wait_dialog() {
