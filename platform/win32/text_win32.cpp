@@ -79,4 +79,15 @@ bool ExactSystemBytes(std::wstring_view text, std::string& bytes) {
 
 std::string Utf8(std::wstring_view text) { return BytesIn(CP_UTF8, text, nullptr); }
 
+bool SystemPathOf(const std::wstring& path, std::string& systemPath) {
+  if (ExactSystemBytes(path, systemPath)) return true;
+  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) return false;
+  std::wstring shortPath(size, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
+  if (length == 0 || length >= size) return false;
+  shortPath.resize(length);
+  return ExactSystemBytes(shortPath, systemPath);
+}
+
 }  // namespace tapesto

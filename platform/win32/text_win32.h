@@ -28,4 +28,9 @@ std::string SystemBytes(std::wstring_view text);
 bool ExactSystemBytes(std::wstring_view text, std::string& bytes);
 std::string Utf8(std::wstring_view text);
 
+// A path as the rest of the program takes it, in the system's code page: the name itself,
+// or where the code page cannot hold it, the short (8.3) name that the volume keeps for the
+// file. False when neither can be given (no such file, or a volume without short names).
+bool SystemPathOf(const std::wstring& path, std::string& systemPath);
+
 }  // namespace tapesto

@@ -273,6 +273,9 @@ TEST(CodePages, AFileNamedOutsideTheCodePageIsTakenByItsShortName) {
   EXPECT_NE(opened, INVALID_HANDLE_VALUE) << params.FileName;
   if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
   DeleteFileW(file.c_str());
+  // Gone, it has no short name either: refused, never a path full of "?".
+  std::string path;
+  EXPECT_FALSE(SystemPathOf(file, path));
   RemoveDirectoryW(dir.c_str());
 }
 

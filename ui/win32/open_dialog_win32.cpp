@@ -82,20 +82,6 @@ HBITMAP BitmapOf(const PreviewPicture& picture) {
   return bitmap;
 }
 
-// The path as the rest of the program takes it, in the system's code page: the name itself,
-// or where the code page cannot hold it, the short (8.3) name that the volume keeps for it.
-// False when neither can be given.
-bool SystemPathOf(const std::wstring& path, std::string& systemPath) {
-  if (ExactSystemBytes(path, systemPath)) return true;
-  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (size == 0) return false;
-  std::wstring shortPath(size, L'\0');
-  const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
-  if (length == 0 || length >= size) return false;
-  shortPath.resize(length);
-  return ExactSystemBytes(shortPath, systemPath);
-}
-
 // Reads the picture for a box of the given size; an unreadable or broken file leaves the
 // preview empty.
 void Load(Preview& preview, const std::wstring& path, PreviewSize box) {
