@@ -29,6 +29,9 @@
 //       ended; exits with 1 at once when the desktop came too late for this process
 //   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
 //       after its last holder has ended; fails when one still does
+//   probe desktopvalue OUT NAME VALUE TIMEOUT_MS   reads the text value NAME of the current
+//       user's "Control Panel\Desktop" every 10 ms until it is VALUE; writes the local time
+//       at which it first was, "HH:MM:SS.mmm", or what it was at the end
 //   probe windows OUT   writes every top-level window, and the children of the visible
 //       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
@@ -318,6 +321,40 @@ int NoMutex(const char* name, DWORD timeout) {
   return 1;
 }
 
+// Polled in this process: a reg.exe started for each look would see a change too late.
+int DesktopValue(const char* out, const char* name, const std::string& value, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  std::string last = "(none)";
+  for (;;) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      char data[1024];
+      DWORD size = sizeof data - 1, type = 0;
+      if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) ==
+              ERROR_SUCCESS &&
+          type == REG_SZ) {
+        data[size] = '\0';
+        last = data;
+      }
+      RegCloseKey(key);
+    }
+    if (last == value) {
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      char seen[16];
+      std::snprintf(seen, sizeof seen, "%02u:%02u:%02u.%03u", now.wHour, now.wMinute, now.wSecond,
+                    now.wMilliseconds);
+      return WriteFile(out, seen) ? 0 : 1;
+    }
+    if (GetTickCount() - start > timeout) {
+      WriteFile(out, last);
+      return 1;
+    }
+    Sleep(10);
+  }
+}
+
 // What a failed test leaves on the screen. A hung window must not hang the list: its text
 // is asked with a time limit.
 std::string Describe(HWND window) {
@@ -403,10 +440,12 @@ int main(int argc, char** argv) {
   if (command == "windows" && argc == 3) return Windows(argv[2]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
+  if (command == "desktopvalue" && argc == 6)
+    return DesktopValue(argv[2], argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex|windows "
+      "trayforget|broadcast|desktop|nomutex|desktopvalue|windows "
       "... (see probe.cpp)\n");
   return 2;
 }
