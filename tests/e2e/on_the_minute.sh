@@ -5,8 +5,6 @@
 # resume from sleep running the tick at once.
 source "$(dirname "$0")/lib.sh"
 setup_all 05:58:30
-sed -i '0,/\[Bmp2\]/s//STime=360\r\n[Bmp2]/' "$prog/tapesto.ini"  # the morning at 06:00
-
 out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
 main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
@@ -28,12 +26,19 @@ expect_on_time() {
   [[ ! "$seen" < "$2.000" && ! "$seen" > "$2.999" ]] || fail "$3: set at $seen, not in $2"
 }
 
-for _ in $(seq 1200); do [[ "$(now)" < 05:59:00 ]] || break; sleep 0.1; done
-[[ "$(now)" < 05:59:30 ]] || fail "the set-up lasted until $(now): too late to start at 05:59"
+# Started at the first whole minute after the set-up, 05:59:00 unless it was slow, with the
+# morning a minute later.
+now=$(now)
+start=$((10#${now:0:2} * 60 + 10#${now:3:2} + 1))
+start_at=$(printf '%02d:%02d:00' $((start / 60)) $((start % 60)))
+morning_at=$(printf '%02d:%02d:00' $(((start + 1) / 60)) $(((start + 1) % 60)))
+sed -i "0,/\[Bmp2\]/s//STime=$((start + 1))\r\n[Bmp2]/" "$prog/tapesto.ini"
+for _ in $(seq 700); do [[ "$(now)" < "$start_at" ]] || break; sleep 0.1; done
 started=$(now)
+[[ "$started" < "$morning_at" ]] || fail "the clock stands at $started, past the morning's start"
 start_tapesto
-wait_value Wallpaper "$prog_win\\slot4.bmp" "start before 06:00 (the night)"
-expect_on_time "$prog_win\\slot1.bmp" 06:00:00 "the morning"
+wait_value Wallpaper "$prog_win\\slot4.bmp" "start before the morning (the night)"
+expect_on_time "$prog_win\\slot1.bmp" "$morning_at" "the morning"
 echo "ok: started at $started, the morning's image at $seen"
 
 # The user moves noon's start in the file, types another morning picture and saves with OK.
