@@ -50,6 +50,10 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   Timer1->Name = "Timer1";
   Timer1->SetInterval(kSlotInterval);
   Timer1->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
+  NextStart = new Timer(this);
+  NextStart->Name = "NextStart";
+  NextStart->SetEnabled(false);  // armed by the start-up sequence
+  NextStart->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
 
   // The tray icon, its values applied in their stored order: the add request goes out here,
   // before FormCreate, and Loaded sends a modify request with the same values.
@@ -91,6 +95,10 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   OnCreate = [this](Component* sender) { FormCreate(sender); };
 }
 
+TForm1::~TForm1() {
+  if (sgForm_) sgForm_->OnSettingsSaved = nullptr;
+}
+
 TMenuItem* TForm1::MakeMenuItem(const char* name, const char* caption,
                                 void (TForm1::*handler)(Component*)) {
   TMenuItem* item = new TMenuItem(this);
@@ -113,6 +121,7 @@ Button* TForm1::MakeSlotButton(const char* caption, int left, void (TForm1::*han
 void TForm1::FormCreate(Component*) {
   ProgramState& state = services_.State;
   state.Settings().LoadSettings();
+  ArmNextStart();
   SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
   const Selection& current = state.CurrentSelection();
   // Recorded before applying, so that a missing or broken image is not tried again.
@@ -123,6 +132,8 @@ void TForm1::FormCreate(Component*) {
 
 void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
+  // Also when woken a little early by either timer: it is then set for the remainder.
+  ArmNextStart();
   SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
   const Selection& current = state.CurrentSelection();
   if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
@@ -130,10 +141,22 @@ void TForm1::Timer1Timer(Component*) {
   services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
 }
 
+// Armed before the slot is selected, from its own reading of the clock: a start that falls
+// between the two readings is then selected at once or by the timer, never skipped. And
+// before anything that may raise, so that an error box leaves it running.
+void TForm1::ArmNextStart() {
+  const uint32_t wait =
+      MillisecondsToNextStart(services_.State.Settings().settings(), services_.Clock.Now());
+  // Each arming counts anew, also for an unchanged wait.
+  NextStart->SetEnabled(false);
+  NextStart->SetInterval(wait);
+  NextStart->SetEnabled(wait != 0);
+}
+
 bool TForm1::HandleMessage(Message& message) {
-  // The timer does not count while the computer sleeps, and a changed clock may have passed a
-  // slot's start: without this the desktop would wait up to ten minutes for the right image.
-  // The tick's own rhythm goes on unchanged. The sender of the broadcast waits for our
+  // The timers do not count while the computer sleeps, and a changed clock may have passed a
+  // slot's start or moved the next one: the tick selects the slot and sets NextStart anew.
+  // The ten-minute rhythm goes on unchanged. The sender of the broadcast waits for our
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
   if (resumed || message.Msg == kWmTimeChange) {
@@ -240,6 +263,8 @@ void TForm1::SetSettingsDialog(TsgForm* dialog) {
   sgForm_ = dialog;
   if (!dialog) return;
   dialog->FreeNotification(this);
+  // New start times come with the saved settings.
+  dialog->OnSettingsSaved = [this](Component*) { ArmNextStart(); };
   if (showSettingsWhenMade_) {
     showSettingsWhenMade_ = false;
     dialog->Show();

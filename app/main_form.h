@@ -1,5 +1,5 @@
-// The hidden main window: the start-up sequence, the ten-minute slot timer, and the tray
-// icon with its menu and commands.
+// The hidden main window: the start-up sequence, the ten-minute slot timer with a timer for
+// the next slot's start, and the tray icon with its menu and commands.
 #pragma once
 
 #include <functional>
@@ -39,12 +39,16 @@ class TForm1 : public Form {
   static constexpr unsigned kWmRunTick = kWmUser + 1;
 
   TForm1(Component* owner, MainFormServices services);
+  ~TForm1() override;
 
   Button* BB1;
   Button* BB2;
   Button* BB3;
   Button* BB4;
   Timer* Timer1;
+  // Runs the tick once, at the next slot's start: the ten-minute rhythm alone would bring a
+  // slot's image up to ten minutes late.
+  Timer* NextStart;
   TTaskTray* TaskTray1;
   Timer* TrayRetry;  // tries the icon again while the shell refuses it
   TPopupMenu* PM1;
@@ -92,6 +96,9 @@ class TForm1 : public Form {
   // Tries again every few seconds for the first minutes.
   void TrayRefused();
   void TrayRetryTimer(Component* sender);
+  // Sets NextStart for the next start the present settings reach from the present time, or
+  // stops it when no other slot ever comes.
+  void ArmNextStart();
   void ApplySlot(int slot);
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
   TMenuItem* MakeMenuItem(const char* name, const char* caption,

@@ -185,6 +185,7 @@ void TsgForm::BitBtn8Click(Component*) {
   // A failed save leaves the dialog open with what the user typed.
   services_.Settings.SaveSettings(edited);
   Hide();
+  if (OnSettingsSaved) OnSettingsSaved(this);
 }
 
 void TsgForm::BitBtn7Click(Component*) { Hide(); }

@@ -82,6 +82,9 @@ class TsgForm : public Form {
   void BitBtn9Click(Component* sender);
   void BitBtn0Click(Component* sender);
 
+  // After OK has saved the settings and hidden the dialog.
+  NotifyEvent OnSettingsSaved;
+
  private:
   Label* MakeLabel(const char* name, const char* caption, int left, int top, int width);
   Edit* MakeEdit(const char* name, int left, int top, int width, int tabOrder);

@@ -19,6 +19,10 @@ struct Selection {
 // into current.
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
 
+// Milliseconds from now until the chain next chooses another slot, over midnight too; the
+// slot chosen then begins exactly then. 0 when it chooses the same slot all day.
+uint32_t MillisecondsToNextStart(const Settings& settings, const LocalTime& now);
+
 // Paths are the same exactly when their bytes are.
 inline bool SamePath(const std::string& a, const std::string& b) { return a == b; }
 

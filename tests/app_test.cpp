@@ -1,6 +1,7 @@
 // The program's start-up sequence, its slot timer and the "-EXIT" argument, run headless.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,38 +76,114 @@ class Program : public ::testing::Test, public FakeProgram {
     ui.Elapse(1);
   }
 
+  // Lets the clock that follows the timers run to one millisecond before hour:minute, over
+  // midnight when that has passed today.
+  void RunToJustBefore(int hour, int minute) {
+    constexpr int64_t kDay = 86400000;
+    const LocalTime now = clock.Now();
+    const int64_t from =
+        now.Hour * 3600000 + now.Minute * 60000 + now.Second * 1000 + now.Millisecond;
+    int64_t to = hour * 3600000 + minute * 60000 - 1;
+    if (to < from) to += kDay;
+    ui.Elapse(static_cast<uint64_t>(to - from));
+  }
+
   RefusingUi ui;
   Application application;
   ProgramForms forms;
 };
 
-TEST_F(Program, AppliesThePresentSlotAtStartAndTheNextOneAtTheFirstTickAfterItsStart) {
+TEST_F(Program, AppliesEachSlotAtItsStartAndNothingBetween) {
   FourSlots();
+  clock.Follow([this] { return ui.Now(); });
   clock.Set(4, 25);
   Start();
   EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\night.bmp"});
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\night.bmp");
 
-  // The ticks count from the timer's creation, not from the clock: 04:30 passes unseen.
-  clock.Set(4, 31);
-  ui.Elapse(kTick - 1);
-  EXPECT_EQ(Wallpapers().size(), 1u);
-  clock.Set(4, 35);
-  ui.Elapse(1);
-  EXPECT_EQ(Wallpapers().back(), "C:\\img\\morning.bmp");
-  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\morning.bmp");
-
-  TickAt(4, 45);
-  TickAt(7, 25);
-  EXPECT_EQ(Wallpapers().size(), 2u);
-  TickAt(7, 35);
-  TickAt(16, 5);
-  TickAt(19, 5);
-  TickAt(0, 5);  // still night after midnight: nothing new
-  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp",
-                                                    "C:\\img\\noon.bmp", "C:\\img\\evening.bmp",
-                                                    "C:\\img\\night.bmp"}));
+  // A whole day, over midnight to the next morning: the ten-minute ticks between the starts
+  // apply nothing, and each start brings its image at its first millisecond, not before.
+  const struct {
+    int hour, minute;
+    const char* path;
+  } starts[] = {
+      {4, 30, "C:\\img\\morning.bmp"}, {7, 30, "C:\\img\\noon.bmp"},
+      {16, 0, "C:\\img\\evening.bmp"}, {19, 0, "C:\\img\\night.bmp"},
+      {4, 30, "C:\\img\\morning.bmp"},
+  };
+  for (const auto& start : starts) {
+    const size_t applied = Wallpapers().size();
+    RunToJustBefore(start.hour, start.minute);
+    EXPECT_EQ(Wallpapers().size(), applied) << start.hour << ':' << start.minute;
+    ui.Elapse(1);
+    ASSERT_EQ(Wallpapers().size(), applied + 1) << start.hour << ':' << start.minute;
+    EXPECT_EQ(Wallpapers().back(), start.path);
+    EXPECT_EQ(state.LastAppliedPath(), start.path);
+  }
   EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, ASlotChosenByHandStaysUntilTheNextSlotStarts) {
+  FourSlots();
+  clock.Follow([this] { return ui.Now(); });
+  clock.Set(12, 0);
+  Start();
+  ui.Elapse(3600000);
+  forms.Form1->BB4Click(nullptr);
+  RunToJustBefore(16, 0);
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\noon.bmp", "C:\\img\\night.bmp"}));
+  ui.Elapse(1);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+}
+
+// Each sets the timer for the next start anew: the evening comes at its start on the clock,
+// not at the ten-minute tick after it.
+TEST_F(Program, AResumeAClockChangeOrSavedStartTimesSetTheNextStartAnew) {
+  constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int hour, minute;  // the evening's start then
+  } cases[] = {
+      {"resume",
+       [&] {
+         clock.Set(15, 59);  // slept until a minute before the evening
+         ui.Post(forms.Form1->Handle(), kPowerBroadcast, 0x0012, 0);
+       },
+       16, 0},
+      {"clock change",
+       [&] {
+         clock.Set(15, 59);
+         ui.Post(forms.Form1->Handle(), kTimeChange, 0, 0);
+       },
+       16, 0},
+      {"saved start times",
+       [&] {
+         // Edited in the file, read when OK saves the dialog's values.
+         profile.WriteString(process.dir + "tapesto.ini", "Bmp3", "STime", "548");
+         forms.sgForm->Show();
+         ui.ClickButton(forms.sgForm->BitBtn8->Handle());
+       },
+       9, 8},
+  };
+  for (const auto& c : cases) {
+    profile.files.clear();
+    FourSlots();
+    clock.Follow([this] { return ui.Now(); });
+    clock.Set(9, 0);
+    Start();
+    ui.Elapse(5 * 60000);  // between two ticks of the ten-minute rhythm
+    c.change();
+    ui.ProcessMessages();
+    RunToJustBefore(c.hour, c.minute);
+    EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\noon.bmp"}) << c.what;
+    ui.Elapse(1);
+    EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp") << c.what;
+    EXPECT_TRUE(ui.errorBoxes.empty());
+    log.clear();
+    delete forms.Form1;
+    delete forms.sgForm;
+  }
 }
 
 TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/fakes/fake_clock.h"
 
 namespace tapesto {
@@ -97,6 +99,65 @@ TEST(SelectCurrentSlot, CopiesTheChosenSlotsOwnValuesEvenWhenEmpty) {
   EXPECT_EQ(current.ImagePath, "");  // no other slot stands in
   EXPECT_EQ(current.Tile, 12);
   EXPECT_TRUE(current.Stretch);
+}
+
+TEST(MillisecondsToNextStart, CountsToTheNextStartThatTheChainReaches) {
+  struct Case {
+    int32_t starts[4];
+    LocalTime now;
+    uint32_t wait;
+    const char* what;
+  } cases[] = {
+      {{360, 450, 960, 1140}, {5, 59, 0, 0}, 60000, "a minute before morning"},
+      {{360, 450, 960, 1140}, {5, 59, 59, 999}, 1, "a millisecond before"},
+      {{360, 450, 960, 1140}, {6, 0, 0, 0}, 5400000, "at the start itself: the next one"},
+      {{270, 450, 960, 1140}, {23, 0, 0, 0}, 19800000, "over midnight"},
+      {{0, 450, 960, 1140}, {23, 59, 0, 0}, 60000, "morning at midnight"},
+      {{60, 450, 960, 0}, {0, 0, 0, 0}, 3600000, "night's start at midnight changes nothing"},
+      {{270, 450, 960, 1440}, {17, 0, 0, 0}, 25200000, "night's never comes: night at midnight"},
+      {{-60, 450, 960, 1140}, {20, 0, 0, 0}, 14400000, "morning's passed: morning at midnight"},
+      {{300, 200, 960, 1140}, {3, 0, 0, 0}, 7200000, "noon before morning: not at noon's own"},
+      {{360, 360, 960, 1140}, {20, 0, 0, 0}, 36000000, "two equal: one start"},
+      {{600, 600, 600, 600}, {9, 0, 0, 0}, 0, "all equal: never another slot"},
+      {{1440, 2000, INT32_MAX, -5}, {9, 0, 0, 0}, 0, "none in the day"},
+      {{270, 450, 960, 1140}, {23, 59, 60, 0}, 16200001, "a leap second"},
+  };
+  for (const auto& c : cases) {
+    const Settings s = WithStarts(c.starts[0], c.starts[1], c.starts[2], c.starts[3]);
+    EXPECT_EQ(MillisecondsToNextStart(s, c.now), c.wait) << c.what;
+  }
+}
+
+// Over a whole day, against the chain itself: from any moment the wait ends exactly at the
+// first later moment at which SelectCurrentSlot chooses another slot, or is 0 when none does.
+TEST(MillisecondsToNextStart, EndsAtTheFirstChangeOfSlotAllDay) {
+  const Settings cases[] = {
+      WithStarts(270, 450, 960, 1140), WithStarts(0, 450, 960, 1140),
+      WithStarts(600, 600, 600, 600),  WithStarts(300, 200, 960, 1140),
+      WithStarts(270, 450, 960, 900),  WithStarts(270, 450, 1439, 1440),
+      WithStarts(-1, 0, 720, 100000),  WithStarts(600, 700, 800, 100),
+      WithStarts(720, 720, 60, 1380),  WithStarts(INT32_MIN, 0, 1, INT32_MAX),
+  };
+  constexpr int kMinutes = 1440;
+  for (const Settings& s : cases) {
+    // Start times are whole minutes, so the slot chosen at each minute's first millisecond
+    // holds for the whole minute.
+    std::vector<int> slot(kMinutes);
+    for (int m = 0; m < kMinutes; ++m) slot[m] = SlotAt(s, {m / 60, m % 60, 0, 0});
+    for (int m = 0; m < kMinutes; ++m) {
+      int change = 0;  // minutes from m to the next change of slot, 0 for none
+      for (int k = 1; k <= kMinutes && !change; ++k)
+        if (slot[(m + k) % kMinutes] != slot[(m + k - 1) % kMinutes]) change = k;
+      for (int ms : {0, 1, 30000, 59999}) {
+        const LocalTime now{m / 60, m % 60, ms / 1000, ms % 1000};
+        const uint32_t expected = change ? change * 60000u - ms : 0;
+        EXPECT_EQ(MillisecondsToNextStart(s, now), expected)
+            << s.Slots[0].StartMinutes << ' ' << s.Slots[1].StartMinutes << ' '
+            << s.Slots[2].StartMinutes << ' ' << s.Slots[3].StartMinutes << " at " << m << " min "
+            << ms << " ms";
+      }
+    }
+  }
 }
 
 TEST(SamePath, ComparesBytes) {

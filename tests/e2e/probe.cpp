@@ -31,6 +31,9 @@
 //   probe nomutex NAME TIMEOUT_MS           waits until no mutex of that name exists, as
 //       after its last holder has ended; fails when one still does
 //   probe regvalue OUT NAME   writes the desktop key's value NAME (HKCU\Control Panel\Desktop)
+//   probe desktopvalue OUT NAME VALUE TIMEOUT_MS   reads the text value NAME of the current
+//       user's "Control Panel\Desktop" every 10 ms until it is VALUE; writes the local time
+//       at which it first was, "HH:MM:SS.mmm", or what it was at the end
 //   probe windows OUT   writes every top-level window, and the children of the visible
 //       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
@@ -360,6 +363,40 @@ int NoMutex(const char* name, DWORD timeout) {
   return 1;
 }
 
+// Polled in this process: a reg.exe started for each look would see a change too late.
+int DesktopValue(const char* out, const char* name, const std::string& value, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  std::string last = "(none)";
+  for (;;) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      wchar_t data[1024];
+      DWORD size = sizeof data - sizeof(wchar_t), type = 0;
+      if (RegQueryValueExW(key, W(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
+                           &size) == ERROR_SUCCESS &&
+          type == REG_SZ) {
+        data[size / sizeof(wchar_t)] = L'\0';
+        last = U(data);
+      }
+      RegCloseKey(key);
+    }
+    if (last == value) {
+      SYSTEMTIME now;
+      GetLocalTime(&now);
+      char seen[16];
+      std::snprintf(seen, sizeof seen, "%02u:%02u:%02u.%03u", now.wHour, now.wMinute, now.wSecond,
+                    now.wMilliseconds);
+      return WriteFile(out, seen) ? 0 : 1;
+    }
+    if (GetTickCount() - start > timeout) {
+      WriteFile(out, last);
+      return 1;
+    }
+    Sleep(10);
+  }
+}
+
 // What a failed test leaves on the screen. A hung window must not hang the list: its text
 // is asked with a time limit.
 std::string Describe(HWND window) {
@@ -456,10 +493,12 @@ int main() {
   if (command == "regvalue" && argc == 4) return RegValue(argv[2], argv[3]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
+  if (command == "desktopvalue" && argc == 6)
+    return DesktopValue(argv[2], argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex|windows|regvalue "
+      "trayforget|broadcast|desktop|nomutex|desktopvalue|windows|regvalue "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tapesto in a real tray under Wine, used as a user uses it: the icon with its tip, the menu
 # on a right press with its ten items chosen by their access keys, a middle press, a left
-# double click, a resume from sleep past a slot's start, a restarted taskbar, and the end.
+# double click, a slot's start passing, a restarted taskbar, and the end.
 source "$(dirname "$0")/lib.sh"
 setup_all 15:50  # noon
 cp "$(dirname "$tapesto_exe")/help.chm" "$prog/"
@@ -109,18 +109,15 @@ choose 1
 wait_value Wallpaper "$prog_win\\slot1.bmp" "key 1"
 removed() { read_desktop && [ -z "$(desktop_value Wallpaper)" ]; }
 click_icon "--repeat 2 --delay 60 1" removed || fail "a left double click left the wallpaper"
-echo "ok: a left double click removes the wallpaper"
+echo "ok: a left double click removes the wallpaper ($(date +%T) on the clock)"
 
-# The computer slept past 15:52: the resume applies the evening at once, not at the next tick.
+# The evening begins at 15:52: its image comes at its start, not at the next tick, though
+# the wallpaper was removed by hand.
+[[ "$(date +%H:%M)" < 15:52 ]] || fail "the steps before lasted past 15:52"
 for _ in $(seq 1500); do [[ "$(date +%H:%M)" > 15:51 ]] && break; sleep 0.1; done
 [[ "$(date +%H:%M)" > 15:51 ]] || fail "the clock did not reach 15:52"
-read_desktop
-[ "$(desktop_value Wallpaper)" = "" ] || fail "the evening came before the resume"
-# WM_POWERBROADCAST with PBT_APMRESUMEAUTOMATIC, as the system sends it to every top-level
-# window (Wine's own broadcast of it reaches no other process's window).
-probe post "$main_caption" 0x218 0x12
-wait_value Wallpaper "$prog_win\\slot3.bmp" "the resume after 15:52"
-echo "ok: a resume past the evening's start applies its image at once"
+wait_value Wallpaper "$prog_win\\slot3.bmp" "the evening's start at 15:52"
+echo "ok: the evening's image comes at its start"
 
 probe trayforget "$main_caption" || fail "could not take the icon out behind the program's back"
 probe trayicon "$out" 0 10000 || fail "the icon stayed in the tray"

@@ -101,7 +101,8 @@ TEST_F(LongRun, TenThousandTicksKeepTheHeapFlatAndShowEveryBrokenJpeg) {
       ASSERT_EQ(desktop.wallpaper, "C:\\tapesto\\tapesto.bmp") << "tick " << tick;
       ++jpegsApplied;
     }
-    ASSERT_EQ(ui.ActiveTimers(), 1u) << "tick " << tick;
+    // The ten-minute timer and the one for the next start, none left behind.
+    ASSERT_EQ(ui.ActiveTimers(), 2u) << "tick " << tick;
     // The fakes' own records would grow; the program keeps nothing of them.
     ui.errorBoxes.clear();
     log.clear();

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Each slot's image within a second of its start, not at the ten-minute tick after it, under
+# Wine with the faked clock: started at 05:59:00 with the morning at 06:00; then noon's start
+# moved to a few minutes ahead in the file and saved with OK in the settings dialog; and a
+# resume from sleep running the tick at once.
+source "$(dirname "$0")/lib.sh"
+setup_all 05:58:30
+out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
+dialog='タペスト<設定>'
+now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too
+
+# Waits until the desktop's value NAME is VALUE.
+wait_value() {
+  for _ in $(seq 100); do
+    read_desktop
+    [ "$(desktop_value "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: $1 is '$(desktop_value "$1")', expected '$2'"
+}
+# Waits for the Wallpaper value PATH and checks it came within the second from START.
+expect_on_time() {
+  probe desktopvalue "$out" Wallpaper "$1" 240000 || fail "$3: the Wallpaper stayed '$(result)'"
+  seen=$(result)
+  [[ ! "$seen" < "$2.000" && ! "$seen" > "$2.999" ]] || fail "$3: set at $seen, not in $2"
+}
+
+# Started at the first whole minute after the set-up, 05:59:00 unless it was slow, with the
+# morning a minute later.
+now=$(now)
+start=$((10#${now:0:2} * 60 + 10#${now:3:2} + 1))
+start_at=$(printf '%02d:%02d:00' $((start / 60)) $((start % 60)))
+morning_at=$(printf '%02d:%02d:00' $(((start + 1) / 60)) $(((start + 1) % 60)))
+sed -i "0,/\[Bmp2\]/s//STime=$((start + 1))\r\n[Bmp2]/" "$prog/tapesto.ini"
+for _ in $(seq 700); do [[ "$(now)" < "$start_at" ]] || break; sleep 0.1; done
+started=$(now)
+[[ "$started" < "$morning_at" ]] || fail "the clock stands at $started, past the morning's start"
+start_tapesto
+wait_value Wallpaper "$prog_win\\slot4.bmp" "start before the morning (the night)"
+expect_on_time "$prog_win\\slot1.bmp" "$morning_at" "the morning"
+echo "ok: started at $started, the morning's image at $seen"
+
+# The user moves noon's start in the file, types another morning picture and saves with OK.
+# Nothing is applied on saving; a resume runs the tick, which finds the new morning picture.
+# Noon's start two minutes ahead, three late in a minute: time for the dialog's steps.
+now=$(now)
+noon=$((10#${now:0:2} * 60 + 10#${now:3:2} + (10#${now:6:2} < 30 ? 2 : 3)))
+noon_at=$(printf '%02d:%02d:00' $((noon / 60)) $((noon % 60)))
+sed -i "0,/\[Bmp3\]/s//STime=$noon\r\n[Bmp3]/" "$prog/tapesto.ini"
+probe trayicon "$out" 1 30000 || fail "no icon in the tray ($(result))"
+read -r icon_x icon_y <"$work/out" || true  # no newline at the end
+shown=
+for _ in 1 2 3; do
+  xdotool mousemove "$icon_x" "$icon_y" click 2
+  probe window "$out" "$dialog" 1 5000 && shown=1 && break
+done
+[ -n "$shown" ] || fail "a middle press showed no dialog"
+probe settext "$dialog" 50 20 "$prog_win\\slot3.bmp" || fail "no morning box in the dialog"
+probe click "$dialog" 269 223 || fail "no OK button in the dialog"
+probe window "$out" "$dialog" 0 15000 || fail "OK left the dialog open"
+read_desktop
+[ "$(desktop_value Wallpaper)" = "$prog_win\\slot1.bmp" ] || fail "OK applied '$(desktop_value Wallpaper)'"
+# WM_POWERBROADCAST with PBT_APMRESUMEAUTOMATIC, posted as Wine's own broadcast of it
+# reaches no other process's window.
+probe post "$main_caption" 0x218 0x12
+wait_value Wallpaper "$prog_win\\slot3.bmp" "the resume after OK"
+[[ "$(now)" < "$noon_at" ]] || fail "the dialog's steps lasted until $(now), past noon's start"
+echo "ok: OK saved the new morning picture and a resume applied it at $(now)"
+
+# Noon, a JPEG, is converted into tapesto.bmp at its new start, before the tick at 06:09.
+expect_on_time "$prog_win\\tapesto.bmp" "$noon_at" "noon at its new start"
+echo "ok: noon moved to $noon_at, its image at $seen"
+
+probe post "$main_caption" 16  # WM_CLOSE: as the menu's exit command
+wait_tapesto 30 || fail "tapesto.exe still runs after WM_CLOSE"
