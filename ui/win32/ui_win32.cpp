@@ -150,14 +150,20 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(hwnd, kWmActivateForm, 0, 0);
       return 0;
     case kWmActivateForm: {
+      // The window the user last worked in: a form, or the file dialog or box that it has
+      // open (the form itself takes no input then).
       std::vector<HWND> forms = VisibleForms(applicationWindow);
-      if (!forms.empty() && IsWindowEnabled(forms.front())) SetForegroundWindow(forms.front());
+      if (forms.empty()) return 0;
+      HWND popup = GetLastActivePopup(forms.front());
+      if (IsWindowVisible(popup) && IsWindowEnabled(popup)) SetForegroundWindow(popup);
       return 0;
     }
     case WM_CLOSE:
       // Closed from the taskbar: each form closes as its own close box closes it (a dialog
-      // hides), instead of being destroyed with its owner.
-      for (HWND form : VisibleForms(applicationWindow)) PostMessageA(form, WM_CLOSE, 0, 0);
+      // hides), instead of being destroyed with its owner; the button goes with the last.
+      // A form under a modal window of its own (the file dialog) stays, as its close box does.
+      for (HWND form : VisibleForms(applicationWindow))
+        if (IsWindowVisible(form) && IsWindowEnabled(form)) SendMessageA(form, WM_CLOSE, 0, 0);
       return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
