@@ -27,9 +27,9 @@ class SystemFiles : public IFiles {
                       std::size_t size) override;
 };
 
-// Windows: GetModuleFileNameA (261 bytes) cut after its last "\" or ":", double-byte
-// aware, and GetCommandLineA. Linux: the folder of /proc/self/exe ending with "/", and
-// /proc/self/cmdline with its arguments joined by blanks.
+// Windows: GetModuleFileNameA, asked with a buffer that the whole name fits, cut after its
+// last "\" or ":", double-byte aware, and GetCommandLineA. Linux: the folder of
+// /proc/self/exe ending with "/", and /proc/self/cmdline with its arguments joined by blanks.
 class SystemProcess : public IProcess {
  public:
   std::string ExecutableDir() override;
