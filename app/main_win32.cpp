@@ -22,6 +22,8 @@ int main() {
   // Another copy runs: end at once, touching nothing else.
   Win32NamedMutex mutex;
   if (!mutex.CreateFirst("EX_Mutex")) return 0;
+  // Before the first launch through the shell, which the start-up sequence may make.
+  ComApartment com;
 
   SystemProcess process;
   SystemProfileFile profile;

@@ -1,6 +1,8 @@
 #include "platform/win32/startup_win32.h"
 
 #include <windows.h>
+// windows.h first
+#include <objbase.h>
 
 namespace tapesto {
 
@@ -15,6 +17,15 @@ void RestrictDllSearch() {
   constexpr DWORD kSystemFolderOnly = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
   reinterpret_cast<SetDefaultDllDirectoriesCall>(reinterpret_cast<void (*)()>(found))(
       kSystemFolderOnly);
+}
+
+ComApartment::ComApartment() {
+  initialized_ =
+      SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+ComApartment::~ComApartment() {
+  if (initialized_) CoUninitialize();
 }
 
 }  // namespace tapesto

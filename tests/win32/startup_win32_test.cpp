@@ -1,4 +1,4 @@
-// What the process settles at start, under Wine: where DLLs load from.
+// What the process settles at start, under Wine: where DLLs load from, and COM.
 #include "platform/win32/startup_win32.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,16 @@ TEST(RestrictDllSearch, ADllInTheCurrentFolderIsNotLoaded) {
 
   DeleteFileA(planted.c_str());
   RemoveDirectoryA(dir.c_str());
+}
+
+TEST(ComApartment, IsSingleThreadedWhileItLivesAndUndoneAfter) {
+  {
+    ComApartment com;
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+  }
+  const HRESULT after = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  EXPECT_EQ(after, S_OK);
+  if (SUCCEEDED(after)) CoUninitialize();
 }
 
 }  // namespace
