@@ -354,6 +354,23 @@ TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\evening.bmp");
 }
 
+TEST_F(Program, ABroadcastWhoseTickCouldNotBePostedLeavesTheNextOneFree) {
+  constexpr unsigned kTimeChange = 0x001E;
+  FourSlots();
+  Start();
+  clock.Set(16, 1);
+  Message clockChanged{kTimeChange, 0, 0, 0};
+  ui.refusePosts = true;  // the queue is full
+  forms.Form1->HandleMessage(clockChanged);
+  ui.refusePosts = false;
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().size(), 1u);
+
+  forms.Form1->HandleMessage(clockChanged);
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+}
+
 TEST_F(Program, TheShellsRefusalAtStartNeitherEndsTheProgramNorShowsABox) {
   FourSlots();
   tray.refuse = true;

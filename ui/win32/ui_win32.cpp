@@ -540,8 +540,8 @@ void Win32Ui::StopTimer(uintptr_t id) {
   Timers().erase(id);
 }
 
-void Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  PostMessageA(Hwnd(window), msg, wParam, lParam);
+bool Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+  return PostMessageA(Hwnd(window), msg, wParam, lParam) != FALSE;
 }
 
 void Win32Ui::PostQuit() { PostQuitMessage(0); }
