@@ -264,6 +264,35 @@ TEST_F(Win32Backend, TheButtonActivatesTheFormsOpenPopupAndItsCloseSkipsAFormTha
   DestroyWindow(elsewhere);
 }
 
+// Whether a form's font property was still there when its window was destroyed.
+WNDPROC formProc = nullptr;
+bool fontAtDestroy = false;
+
+LRESULT CALLBACK WatchDestroy(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_DESTROY) fontAtDestroy = GetPropA(window, "TapestoFont") != nullptr;
+  return CallWindowProcA(formProc, window, msg, wParam, lParam);
+}
+
+class FontPanel : public Panel {
+ public:
+  explicit FontPanel(Component* owner) : Panel(owner) {
+    FontName = "ＭＳ Ｐゴシック";
+    FontHeight = 12;
+  }
+};
+
+TEST_F(Win32Backend, AFormsFontPropertyGoesBeforeItsWindow) {
+  FontPanel* panel = application.CreateForm<FontPanel>();
+  HWND window = static_cast<HWND>(panel->Handle());
+  ASSERT_NE(GetPropA(window, "TapestoFont"), nullptr);
+  formProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchDestroy)));
+  fontAtDestroy = true;
+  delete panel;
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(fontAtDestroy);
+}
+
 // The error box as the user meets it, looked at from inside its own modal loop and closed.
 struct SeenBox {
   bool Found = false;

@@ -437,6 +437,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
 void Win32Ui::FreeWindow(WindowHandle window) {
   // A child of the system's classes sends us no last message of its own.
   UnbindTree(Hwnd(window));
+  // Unbound, the window's last messages pass us by: its property goes before it does.
+  RemovePropA(Hwnd(window), kFontProp);
   ::DestroyWindow(Hwnd(window));
   auto form = std::find(forms_.begin(), forms_.end(), window);
   if (form != forms_.end()) {
