@@ -160,8 +160,10 @@ bool TForm1::HandleMessage(Message& message) {
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
   if (resumed || message.Msg == kWmTimeChange) {
-    // A post that a full queue refused never comes: the next broadcast tries again.
-    if (!tickPosted_) tickPosted_ = App().Ui().Post(Handle(), kWmRunTick, 0, 0);
+    if (!tickPosted_) {
+      tickPosted_ = true;
+      App().Ui().Post(Handle(), kWmRunTick, 0, 0);
+    }
     message.Result = resumed ? 1 : 0;
     return true;
   }

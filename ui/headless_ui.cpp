@@ -147,15 +147,13 @@ uintptr_t HeadlessUi::StartTimer(Timer& timer, unsigned intervalMs) {
 
 void HeadlessUi::StopTimer(uintptr_t id) { timers_.erase(id); }
 
-bool HeadlessUi::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  if (refusePosts) return false;
+void HeadlessUi::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
   Posted posted;
   posted.Window = window;
   posted.Msg.Msg = msg;
   posted.Msg.WParam = wParam;
   posted.Msg.LParam = lParam;
   queue_.push_back(posted);
-  return true;
 }
 
 void HeadlessUi::PostQuit() { queue_.push_back(Posted{}); }

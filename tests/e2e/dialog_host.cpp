@@ -8,7 +8,6 @@
 #include "app/setting.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
-#include "platform/win32/startup_win32.h"
 #include "ui/application.h"
 #include "ui/win32/ui_win32.h"
 
@@ -34,9 +33,6 @@ class Host : public Form {
 }  // namespace
 
 int main() {
-  // As the program starts: the file dialog and the shell's launches run under the same.
-  RestrictDllSearch();
-  ComApartment com;
   SystemProcess process;
   SystemProfileFile profile;
   SystemFiles files;

@@ -1,11 +1,8 @@
-// The tray's system calls, recorded: each shell request with the record as it was passed,
-// answered as a shell that keeps its icons answers.
+// The tray's system calls, recorded: each shell request with the record as it was passed.
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/tray_shell.h"
@@ -27,17 +24,7 @@ class FakeTrayShell : public ITrayShell {
                               : message == kNimModify ? "modify "
                                                       : "delete ") +
                   std::to_string(data.uID));
-    if (refuse) return false;
-    const std::pair<WindowHandle, uint32_t> icon{data.hWnd, data.uID};
-    switch (message) {
-      case kNimAdd:
-        // An icon that is there already cannot be added again.
-        return icons.insert(icon).second && !addTimesOut;
-      case kNimModify:
-        return icons.count(icon) != 0;
-      default:
-        return icons.erase(icon) != 0;
-    }
+    return !refuse;
   }
   ScreenPoint CursorPos() override {
     log.push_back("cursor");
@@ -48,10 +35,7 @@ class FakeTrayShell : public ITrayShell {
     foreground.push_back(window);
   }
 
-  bool refuse = false;  // refuses every request from now on and changes nothing
-  // Answers an add with a failure but shows the icon, as a shell busy at logon may.
-  bool addTimesOut = false;
-  std::set<std::pair<WindowHandle, uint32_t>> icons;  // shown: by window and ID
+  bool refuse = false;  // refuses every request from now on
   ScreenPoint cursor;
   std::vector<Request> requests;
   std::vector<WindowHandle> foreground;
