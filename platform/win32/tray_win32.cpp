@@ -19,35 +19,33 @@ static_assert(offsetof(NOTIFYICONDATAW, szTip) + 128 == NOTIFYICONDATAW_V1_SIZE)
 
 namespace {
 
-// The same record for the W function: the tip, the program's own text, turned into UTF-16
-// from code page 932, so that it reads right whatever the system's code page.
-bool NotifyIconWide(uint32_t message, const NotifyIconData& data) {
-  NOTIFYICONDATAW record;
+// The fields up to the tip, the same in the A and the W record.
+template <typename Record>
+void FillRecord(Record& record, uint32_t size, const NotifyIconData& data) {
   std::memset(&record, 0, sizeof record);
-  record.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  record.cbSize = size;
   record.hWnd = static_cast<HWND>(data.hWnd);
   record.uID = data.uID;
   record.uFlags = data.uFlags;
   record.uCallbackMessage = data.uCallbackMessage;
   record.hIcon = static_cast<HICON>(data.hIcon);
-  const std::wstring tip = WideOfProgram(std::string(data.szTip, strnlen(data.szTip, 63)));
-  // 63 bytes never make more than 63 characters.
-  tip.copy(record.szTip, 63);
-  return Shell_NotifyIconW(message, &record) != FALSE;
 }
 
 }  // namespace
 
 bool Win32TrayShell::NotifyIcon(uint32_t message, const NotifyIconData& data) {
-  if (!ProgramTextIsSystemText()) return NotifyIconWide(message, data);
+  if (!ProgramTextIsSystemText()) {
+    // The W record: the tip, the program's own text, turned into UTF-16 from code page 932,
+    // so that it reads right whatever the system's code page.
+    NOTIFYICONDATAW record;
+    FillRecord(record, NOTIFYICONDATAW_V1_SIZE, data);
+    const std::wstring tip = WideOfProgram(std::string(data.szTip, strnlen(data.szTip, 63)));
+    // 63 bytes never make more than 63 characters.
+    tip.copy(record.szTip, 63);
+    return Shell_NotifyIconW(message, &record) != FALSE;
+  }
   NOTIFYICONDATAA record;
-  std::memset(&record, 0, sizeof record);
-  record.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  record.hWnd = static_cast<HWND>(data.hWnd);
-  record.uID = data.uID;
-  record.uFlags = data.uFlags;
-  record.uCallbackMessage = data.uCallbackMessage;
-  record.hIcon = static_cast<HICON>(data.hIcon);
+  FillRecord(record, NOTIFYICONDATAA_V1_SIZE, data);
   std::memcpy(record.szTip, data.szTip, sizeof data.szTip);
   record.szTip[sizeof data.szTip - 1] = '\0';
   return Shell_NotifyIconA(message, &record) != FALSE;
