@@ -1,7 +1,7 @@
 # Shared by the end-to-end tests of bad input, sourced after lib.sh and setup_all.
 
-out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
-box_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
+out_win=$(win_path "$work/out")
+box_win=$(win_path "$work/box")
 
 # Markers in the desktop key and an earlier tapesto.bmp, to see what a run touches.
 reset_outputs() {

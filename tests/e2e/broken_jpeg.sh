@@ -10,7 +10,7 @@ sed -i "s|slot2\\.jpg|broken.jpg|" "$prog/tapesto.ini"
 set_desktop_value Wallpaper marker
 set_desktop_value TileWallpaper marker
 start_tapesto -EXIT
-out_win=$(winepath -w "$work/box" 2>/dev/null | tr -d '\r')
+out_win=$(win_path "$work/box")
 wine "$probe_exe" errorbox "$out_win" tapesto 60000 >/dev/null 2>&1 || fail "no error box: $(cat "$work/box")"
 text=$(cat "$work/box")
 [[ "$text" =~ ^JPEG\ エラー\ #[0-9]+\.$ ]] || fail "error box text: '$text'"

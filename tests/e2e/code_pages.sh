@@ -23,7 +23,7 @@ dir_win="C:\\$folder"
 mkdir -p "$dir"
 cp "$tapesto_exe" "$dir/tapesto.exe"
 (cd "$dir" && convert -size 32x24 xc:orange "BMP3:$bitmap" && convert -size 32x24 xc:purple "$jpeg")
-out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out=$(win_path "$work/out")
 shots=$e2e_root/build/screenshots
 mkdir -p "$shots"
 

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 setup_all 10:00  # the noon slot
 
-out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out_win=$(win_path "$work/out")
 exe_win="$prog_win\\tapesto.exe"
 work_bitmap="$prog_win\\tapesto.bmp"  # the noon slot's JPEG, converted
 

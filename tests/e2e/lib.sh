@@ -28,6 +28,20 @@ cleanup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The Windows name of a Linux path, as winepath -w gives it for this prefix (C: is its
+# drive_c, Z: is /), without starting a Wine process: one start fewer per path, and one
+# fewer that a busy machine can make fail.
+win_path() {
+  local path
+  path=$(realpath -ms "$1")
+  case $path in
+    "$WINEPREFIX/drive_c") path='C:\' ;;
+    "$WINEPREFIX/drive_c/"*) path="C:/${path#"$WINEPREFIX/drive_c/"}" ;;
+    *) path="Z:$path" ;;
+  esac
+  printf '%s\n' "${path//\//\\}"
+}
+
 e2e_main_pid=$BASHPID
 # A command that fails where the script does not test it ends the script (set -e): name the
 # command, its status and where it ran, with the functions it ran in. Failures that the
@@ -66,7 +80,7 @@ save_failure_state() {
       echo "note: no screenshot of display $DISPLAY" >&2
   fi
   if [ -f "$WINEPREFIX/system.reg" ] && [ -n "$probe_exe" ]; then
-    timeout 60 wine "$probe_exe" windows "$(winepath -w "$dir/windows.txt" 2>/dev/null)" \
+    timeout 60 wine "$probe_exe" windows "$(win_path "$dir/windows.txt")" \
       >/dev/null 2>&1 || echo "note: no window list from Wine" >&2
   fi
   # A test's own logs (*.log in its work folder) go with them.
@@ -134,7 +148,7 @@ make_program_dir() {
     [ "${image##*.}" = bmp ] && image=BMP3:$image
     (cd "$prog" && convert -size 32x24 "xc:${colours[$((n - 1))]}" "$image")
   done
-  prog_win=$(winepath -w "$prog" 2>/dev/null | tr -d '\r')
+  prog_win=$(win_path "$prog")
   : >"$prog/tapesto.ini"
   for n in 1 2 3 4; do
     printf '[Bmp%s]\r\nfile=%s\\%s\r\nTile=0\r\nStretch=0\r\n' "$n" "$prog_win" "${images[$((n - 1))]}" >>"$prog/tapesto.ini"

@@ -5,7 +5,7 @@
 # resume from sleep running the tick at once.
 source "$(dirname "$0")/lib.sh"
 setup_all 05:58:30
-out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out=$(win_path "$work/out")
 main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
 now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too

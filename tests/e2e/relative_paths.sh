@@ -13,7 +13,7 @@ cp "$companion_exe" "$prog/companion.exe"
 # The option as the dialog saves "C:\comp dir\memo file.txt": with a pair of quotes more.
 printf '[Bmp2]\r\nfile=noon.bmp\r\nTile=1\r\nStretch=0\r\n[Exec]\r\nFile=companion.exe\r\nOption=""C:\\comp dir\\memo file.txt""\r\n' \
   >"$prog/tapesto.ini"
-out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out_win=$(win_path "$work/out")
 system_dir=$WINEPREFIX/drive_c/windows/system32
 
 for from in "$prog" "$system_dir"; do

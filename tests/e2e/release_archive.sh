@@ -16,7 +16,7 @@ wine cmd /c exit 0 >/dev/null 2>&1
 
 bash "$e2e_root/tests/release/archive.sh" "$@" "$work/release"
 prog=$work/release/unpacked/tapesto
-prog_win=$(winepath -w "$prog" 2>/dev/null | tr -d '\r')
+prog_win=$(win_path "$prog")
 
 # The same picture for every slot: the time of day does not matter here.
 convert -size 64x48 gradient:'#ffd27f-#7fb2ff' "$prog/sky.jpg"

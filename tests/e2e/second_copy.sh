@@ -14,7 +14,7 @@ done
 
 set_desktop_value TileWallpaper marker
 set_desktop_value Wallpaper marker
-out_win=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out_win=$(win_path "$work/out")
 wine "$probe_exe" run "$out_win" 60000 "\"$prog_win\\tapesto.exe\" -EXIT" >/dev/null 2>&1 || true
 read_desktop
 [ "$(cat "$work/out")" = "exit 0" ] || fail "second copy: $(cat "$work/out")"

@@ -42,7 +42,6 @@ act() {
   done
   fail "probe $* failed 3 times: $(tail -n 5 "$work/probe.log" 2>/dev/null | tr '\n' '|')"
 }
-win_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 out=$(win_path "$work/out")
 result() { cat "$work/out"; }
 # Waits until the dialog is shown (1) or hidden (0); its state is then in $state.

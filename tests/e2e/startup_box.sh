@@ -7,7 +7,7 @@ setup_all 12:00  # the noon slot
 printf 'not a jpeg' >"$prog/broken.jpg"
 sed -i "s|slot2\\.jpg|broken.jpg|" "$prog/tapesto.ini"
 
-out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out=$(win_path "$work/out")
 dialog='タペスト<設定>'
 shots=$e2e_root/build/screenshots
 mkdir -p "$shots"

@@ -8,7 +8,7 @@ cp "$(dirname "$tapesto_exe")/help.chm" "$prog/"
 # The evening begins at 15:52 here, so that a slot's start passes while the test runs.
 sed -i '0,/\[Bmp4\]/s//STime=952\r\n[Bmp4]/' "$prog/tapesto.ini"
 
-out=$(winepath -w "$work/out" 2>/dev/null | tr -d '\r')
+out=$(win_path "$work/out")
 main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
 
