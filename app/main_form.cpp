@@ -160,10 +160,8 @@ bool TForm1::HandleMessage(Message& message) {
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
   if (resumed || message.Msg == kWmTimeChange) {
-    if (!tickPosted_) {
-      tickPosted_ = true;
-      App().Ui().Post(Handle(), kWmRunTick, 0, 0);
-    }
+    // A post that a full queue refused never comes: the next broadcast tries again.
+    if (!tickPosted_) tickPosted_ = App().Ui().Post(Handle(), kWmRunTick, 0, 0);
     message.Result = resumed ? 1 : 0;
     return true;
   }

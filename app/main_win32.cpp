@@ -10,15 +10,20 @@
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/mutex_win32.h"
+#include "platform/win32/startup_win32.h"
 #include "platform/win32/tray_win32.h"
 #include "ui/win32/ui_win32.h"
 
 using namespace tapesto;
 
 int main() {
+  // Before any DLL is loaded on demand.
+  RestrictDllSearch();
   // Another copy runs: end at once, touching nothing else.
   Win32NamedMutex mutex;
   if (!mutex.CreateFirst("EX_Mutex")) return 0;
+  // Before the first launch through the shell, which the start-up sequence may make.
+  ComApartment com;
 
   SystemProcess process;
   SystemProfileFile profile;

@@ -109,11 +109,12 @@ std::optional<size_t> FindKey(const std::vector<Line>& lines, const SectionSpan&
   return std::nullopt;
 }
 
+bool InMatchingQuotes(std::string_view v) {
+  return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+}
+
 std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-    return v.substr(1, v.size() - 2);
-  }
-  return v;
+  return InMatchingQuotes(v) ? v.substr(1, v.size() - 2) : v;
 }
 
 // Leading blanks of a written value would be lost on reading anyway; the profile
@@ -135,6 +136,8 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
   const std::string_view value = Unquote(ParseKeyLine(lines[*at].content)->value);
   return std::string(value.substr(0, kIniValueLimit));
 }
+
+bool IniReadingDropsQuotes(std::string_view value) { return InMatchingQuotes(Trim(value)); }
 
 std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "base/errors.h"
+#include "base/ini_text.h"
 #include "core/ini_integer.h"
 
 namespace tapesto {
@@ -9,14 +10,12 @@ namespace {
 
 std::string SlotSection(size_t index) { return "Bmp" + std::to_string(index + 1); }
 
-// The profile reader drops one pair of quotes around a value; an option that is quoted
-// as a whole ("C:\my files\a.txt") gets a pair more, so that it reads back as typed.
-// Files written before read as they did.
+// The profile reader drops the blanks around a value and then one pair of matching quotes,
+// double or single: an option that would lose its quotes that way ("C:\my files\a.txt",
+// 'a b', or quoted with blanks around) is written inside a pair more, so that it reads
+// back as typed. Files written before read as they did.
 std::string OptionAsWritten(const std::string& option) {
-  if (option.size() >= 2 && option.front() == '"' && option.back() == '"') {
-    return '"' + option + '"';
-  }
-  return option;
+  return IniReadingDropsQuotes(option) ? '"' + option + '"' : option;
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ class SystemFiles : public IFiles {
                       std::size_t size) override;
 };
 
-// Windows: GetModuleFileNameA (261 bytes) cut after its last "\" or ":", by the lead
-// bytes of the system's code page, and GetCommandLineA. Linux: the folder of /proc/self/exe ending
-// with "/", and /proc/self/cmdline with its arguments joined by blanks.
+// Windows: GetModuleFileNameA, asked with a buffer that the whole name fits, cut after its
+// last "\" or ":" by the lead bytes of the system's code page, and GetCommandLineA. Linux:
+// the folder of /proc/self/exe ending with "/", and /proc/self/cmdline with its arguments
+// joined by blanks.
 class SystemProcess : public IProcess {
  public:
   std::string ExecutableDir() override;

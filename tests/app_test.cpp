@@ -431,6 +431,23 @@ TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\evening.bmp");
 }
 
+TEST_F(Program, ABroadcastWhoseTickCouldNotBePostedLeavesTheNextOneFree) {
+  constexpr unsigned kTimeChange = 0x001E;
+  FourSlots();
+  Start();
+  clock.Set(16, 1);
+  Message clockChanged{kTimeChange, 0, 0, 0};
+  ui.refusePosts = true;  // the queue is full
+  forms.Form1->HandleMessage(clockChanged);
+  ui.refusePosts = false;
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().size(), 1u);
+
+  forms.Form1->HandleMessage(clockChanged);
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+}
+
 TEST_F(Program, TheShellsRefusalAtStartNeitherEndsTheProgramNorShowsABox) {
   FourSlots();
   tray.refuse = true;
@@ -441,7 +458,8 @@ TEST_F(Program, TheShellsRefusalAtStartNeitherEndsTheProgramNorShowsABox) {
   EXPECT_TRUE(ui.QuitPending());  // "-EXIT" ends it as usual
   EXPECT_TRUE(icon->Registered());
   EXPECT_FALSE(icon->AddedToTray());
-  EXPECT_EQ(tray.log, (CallLog{"add 1", "add 1"}));  // made, then loaded
+  // Made, then loaded: each refused add checked with a modify.
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "add 1", "modify 1"}));
 }
 
 TEST_F(Program, AnIconTheShellRefusedIsTriedAgainUntilTheShellTakesIt) {
@@ -450,8 +468,8 @@ TEST_F(Program, AnIconTheShellRefusedIsTriedAgainUntilTheShellTakesIt) {
   Start();
   TTaskTray* icon = forms.Form1->TaskTray1;
   tray.log.clear();
-  ui.Elapse(TForm1::kTrayRetryInterval * 3);
-  EXPECT_EQ(tray.log, (CallLog{"add 1", "add 1", "add 1"}));
+  ui.Elapse(TForm1::kTrayRetryInterval * 2);
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "add 1", "modify 1"}));
 
   tray.refuse = false;  // the shell is up
   ui.Elapse(TForm1::kTrayRetryInterval);
@@ -471,21 +489,51 @@ TEST_F(Program, TheRetriesStopAfterTheFirstMinutesAndTheShellsRestartBringsTheIc
   Start();
   tray.log.clear();
   ui.Elapse(3600000);  // an hour of a shell that never answers
-  EXPECT_EQ(tray.log.size(), static_cast<size_t>(TForm1::kTrayRetries));
+  EXPECT_EQ(tray.log.size(), static_cast<size_t>(2 * TForm1::kTrayRetries));  // add, modify
   EXPECT_LE(TForm1::kTrayRetries * TForm1::kTrayRetryInterval, 600000u);
 
   tray.refuse = false;
   tray.log.clear();
   ui.Post(forms.Form1->Handle(), ui.RegisterMessage("TaskbarCreated"), 0, 0);
   ui.ProcessMessages();
-  EXPECT_EQ(tray.log, CallLog{"add 1"});  // never added: nothing to delete
+  // The delete goes out all the same: the shell may have taken one of the adds.
+  EXPECT_EQ(tray.log, (CallLog{"delete 1", "add 1"}));
   EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
   EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, AnAddThatTimedOutLeavesNoDeadIconInTheTray) {
+  FourSlots();
+  // Busy at logon: the add fails, yet the shell shows the icon.
+  tray.addTimesOut = true;
+  Start();
+  EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
+  tray.log.clear();
+  ui.Elapse(TForm1::kTrayRetryInterval * 3);
+  EXPECT_TRUE(tray.log.empty());  // no retries: it is in the tray
+  delete forms.sgForm;
+  delete forms.Form1;
+  EXPECT_EQ(tray.log, CallLog{"delete 1"});
+  EXPECT_TRUE(tray.icons.empty());
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, AnIconTheShellNeverTookIsStillDeletedAtTheEnd) {
+  FourSlots();
+  tray.refuse = true;
+  Start();
+  ui.Elapse(3600000);
+  tray.refuse = false;
+  tray.log.clear();
+  delete forms.sgForm;
+  delete forms.Form1;
+  EXPECT_EQ(tray.log, CallLog{"delete 1"});
 }
 
 TEST_F(Program, ARefusedAddAfterATaskbarRestartIsTriedAgain) {
   FourSlots();
   Start();
+  tray.icons.clear();  // the new taskbar knows no icon
   tray.refuse = true;
   tray.log.clear();
   ui.Post(forms.Form1->Handle(), ui.RegisterMessage("TaskbarCreated"), 0, 0);
@@ -495,7 +543,7 @@ TEST_F(Program, ARefusedAddAfterATaskbarRestartIsTriedAgain) {
 
   tray.refuse = false;
   ui.Elapse(TForm1::kTrayRetryInterval);
-  EXPECT_EQ(tray.log, (CallLog{"delete 1", "add 1", "add 1"}));
+  EXPECT_EQ(tray.log, (CallLog{"delete 1", "add 1", "modify 1", "add 1"}));
   EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
 }
 

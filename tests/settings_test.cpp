@@ -184,13 +184,18 @@ TEST_F(SettingsStoreTest, TheFolderIsAskedAfreshAtEveryLoadAndSave) {
   EXPECT_EQ(store.settings().Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
 }
 
-TEST_F(SettingsStoreTest, AnOptionQuotedAsAWholeReadsBackAsTyped) {
+TEST_F(SettingsStoreTest, AnOptionQuotedAsAWholeInEitherQuoteReadsBackAsTyped) {
   const struct {
     std::string typed, written;
   } cases[] = {
       {"\"C:\\comp dir\\memo file.txt\"", "\"\"C:\\comp dir\\memo file.txt\"\""},
       {"\"a\" b \"c\"", "\"\"a\" b \"c\"\""},
       {"\"\"", "\"\"\"\""},
+      {"'a b'", "\"'a b'\""},
+      {"''", "\"''\""},
+      {" \"a b\"\t", "\" \"a b\"\t\""},  // the blanks around are kept inside
+      {"\t'a' ", "\"\t'a' \""},
+      {"'a\"", "'a\""},
       {"-a \"b c\"", "-a \"b c\""},
       {"\"-a\" b", "\"-a\" b"},
       {"\"", "\""},

@@ -182,7 +182,8 @@ TEST_F(TaskTray, ChangingTheIdMovesTheIconByState) {
   EXPECT_TRUE(tray->Registered());
   EXPECT_TRUE(tray->AddedToTray());
 
-  // Registered, but the shell refused the add: only the add under the new ID.
+  // Registered, but the shell refused the add: the delete under the old ID goes out all the
+  // same, since the shell may show the icon late; then the add under the new one.
   tray->SetRegistered(false);
   shell.refuse = true;
   EXPECT_EQ(ErrorOf([&] { tray->SetRegistered(true); }), kCannotRegister);
@@ -191,7 +192,7 @@ TEST_F(TaskTray, ChangingTheIdMovesTheIconByState) {
   shell.refuse = false;
   n = shell.log.size();
   tray->SetIconID(7);
-  EXPECT_EQ(LogFrom(n), std::vector<std::string>{"add 7"});
+  EXPECT_EQ(LogFrom(n), (std::vector<std::string>{"delete 4", "add 7"}));
   EXPECT_TRUE(tray->AddedToTray());
 
   // Out of the tray: the entry takes the ID, nothing is sent.
@@ -283,6 +284,40 @@ TEST_F(TaskTray, RegisteringNeedsAnImageAndARefusalLeavesItWaiting) {
   shell.refuse = false;
   tray->SetTipString("newer");
   EXPECT_EQ(shell.requests.back().Message, kNimModify);
+}
+
+TEST_F(TaskTray, AnAddThatFailedIsCheckedWithAModifyAndDeletedAtTheEnd) {
+  // The shell timed out but shows the icon: the modify finds it, and it counts as added.
+  shell.addTimesOut = true;
+  TTaskTray* late = InTray();
+  EXPECT_EQ(LogFrom(0), (std::vector<std::string>{"add 1", "modify 1"}));
+  EXPECT_EQ(shell.requests[1].Data.cbSize, 88u);  // the add's record, as it was filled
+  EXPECT_EQ(shell.requests[1].Data.uCallbackMessage, 1126u);
+  EXPECT_EQ(shell.requests[1].Tip(), "tip");
+  shell.addTimesOut = false;
+  size_t n = shell.log.size();
+  delete late;
+  EXPECT_EQ(LogFrom(n), std::vector<std::string>{"delete 1"});
+  EXPECT_TRUE(shell.icons.empty());
+
+  // Refused outright, and by the modify too: waiting, and still deleted at the end, once.
+  TTaskTray* waiting = Make();
+  waiting->SetIcon(&icon);
+  shell.refuse = true;
+  EXPECT_EQ(ErrorOf([&] { waiting->SetRegistered(true); }), kCannotRegister);
+  EXPECT_FALSE(waiting->AddedToTray());
+  EXPECT_EQ(ErrorOf([&] { waiting->UpdateIcon(); }), kCannotRegister);
+  shell.refuse = false;
+  n = shell.log.size();
+  waiting->SetRegistered(false);
+  waiting->SetRegistered(false);
+  delete waiting;
+  EXPECT_EQ(LogFrom(n), std::vector<std::string>{"delete 1"});
+
+  // Never asked into the tray: nothing to delete.
+  n = shell.log.size();
+  delete Make();
+  EXPECT_EQ(LogFrom(n), std::vector<std::string>{});
 }
 
 TEST_F(TaskTray, InTheDesignStateNeverCallsTheShell) {

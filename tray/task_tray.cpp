@@ -233,22 +233,35 @@ void TTaskTray::UpdateIcon() {
   notifyData_.uFlags = kNifMessage | kNifIcon | (tipString_.empty() ? 0 : kNifTip);
   notifyData_.hIcon = icon_->Handle();
   CopyTip(tipString_, notifyData_.szTip);
-  if (!shell_.NotifyIcon(addedToTray_ ? kNimModify : kNimAdd, notifyData_))
-    throw EInvalidOperation(kCannotRegister);
+  bool accepted;
+  if (addedToTray_) {
+    accepted = shell_.NotifyIcon(kNimModify, notifyData_);
+  } else {
+    addAsked_ = true;
+    // A shell busy at logon may answer an add with a failure that only means it timed out,
+    // and show the icon later; another add of it would fail for good. A modify that the
+    // shell accepts says the icon is there.
+    accepted =
+        shell_.NotifyIcon(kNimAdd, notifyData_) || shell_.NotifyIcon(kNimModify, notifyData_);
+  }
+  if (!accepted) throw EInvalidOperation(kCannotRegister);
   addedToTray_ = true;
 }
 
-void TTaskTray::RemoveIcon() {
-  if (addedToTray_) shell_.NotifyIcon(kNimDelete, notifyData_);
+void TTaskTray::SendDelete() {
+  // Also after a refused add: the shell may have taken the icon all the same.
+  if (addAsked_) shell_.NotifyIcon(kNimDelete, notifyData_);
+  addAsked_ = false;
   addedToTray_ = false;
+}
+
+void TTaskTray::RemoveIcon() {
+  SendDelete();
   registered_ = false;
 }
 
-void TTaskTray::NotifyWindowGone() {
-  // Still wanted: the next UpdateIcon adds the icon again under a new window.
-  if (addedToTray_) shell_.NotifyIcon(kNimDelete, notifyData_);
-  addedToTray_ = false;
-}
+// Still wanted: the next UpdateIcon adds the icon again under a new window.
+void TTaskTray::NotifyWindowGone() { SendDelete(); }
 
 void TTaskTray::IconChanged(TIcon*) { UpdateIcon(); }
 

@@ -84,6 +84,8 @@ class TTaskTray : public Component {
   friend class TNotifyWindow;
   // The shared notify window is going: the icon leaves the tray while its window exists.
   void NotifyWindowGone();
+  // The delete request, when an add request may have put the icon into the tray.
+  void SendDelete();
 
   ITrayShell& shell_;
   std::string tipString_;
@@ -94,6 +96,9 @@ class TTaskTray : public Component {
   NotifyIconData notifyData_;
   bool registered_ = false;
   bool addedToTray_ = false;
+  // An add request went out since the last delete, whatever the shell answered: a busy
+  // shell may time out and still show the icon.
+  bool addAsked_ = false;
 };
 
 // The state that every component of the process shares.

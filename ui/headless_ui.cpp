@@ -147,13 +147,15 @@ uintptr_t HeadlessUi::StartTimer(Timer& timer, unsigned intervalMs) {
 
 void HeadlessUi::StopTimer(uintptr_t id) { timers_.erase(id); }
 
-void HeadlessUi::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+bool HeadlessUi::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+  if (refusePosts) return false;
   Posted posted;
   posted.Window = window;
   posted.Msg.Msg = msg;
   posted.Msg.WParam = wParam;
   posted.Msg.LParam = lParam;
   queue_.push_back(posted);
+  return true;
 }
 
 void HeadlessUi::PostQuit() { queue_.push_back(Posted{}); }

@@ -50,7 +50,8 @@ class HeadlessUi : public IUiBackend {
   bool RunOpenDialog(OpenDialogParams& params) override;
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
-  void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+  // Refused while refusePosts is set, as by a full queue.
+  bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
   void PostQuit() override;
   // Without a quit request it returns when the queue is empty: nothing else could come.
   void RunLoop() override;
@@ -89,6 +90,7 @@ class HeadlessUi : public IUiBackend {
 
   std::vector<ErrorBox> errorBoxes;
   std::function<void(const ErrorBox&)> whileErrorBox;
+  bool refusePosts = false;
 
  private:
   struct Posted {

@@ -109,7 +109,8 @@ class IUiBackend {
   virtual uintptr_t StartTimer(Timer& timer, unsigned intervalMs) = 0;
   virtual void StopTimer(uintptr_t id) = 0;
 
-  virtual void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
+  // False when the system refused the message (the queue was full): it never comes.
+  virtual bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
   // Posts the quit request: the loop ends when it takes it from the queue.
   virtual void PostQuit() = 0;
   // Dispatches messages until the quit request is taken.

@@ -8,6 +8,7 @@
 #include "app/setting.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/startup_win32.h"
 #include "ui/application.h"
 #include "ui/win32/ui_win32.h"
 
@@ -33,6 +34,9 @@ class Host : public Form {
 }  // namespace
 
 int main() {
+  // As the program starts: the file dialog and the shell's launches run under the same.
+  RestrictDllSearch();
+  ComApartment com;
   SystemProcess process;
   SystemProfileFile profile;
   SystemFiles files;

@@ -1,8 +1,11 @@
-// The tray's system calls, recorded: each shell request with the record as it was passed.
+// The tray's system calls, recorded: each shell request with the record as it was passed,
+// answered as a shell that keeps its icons answers.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tray_shell.h"
@@ -24,7 +27,17 @@ class FakeTrayShell : public ITrayShell {
                               : message == kNimModify ? "modify "
                                                       : "delete ") +
                   std::to_string(data.uID));
-    return !refuse;
+    if (refuse) return false;
+    const std::pair<WindowHandle, uint32_t> icon{data.hWnd, data.uID};
+    switch (message) {
+      case kNimAdd:
+        // An icon that is there already cannot be added again.
+        return icons.insert(icon).second && !addTimesOut;
+      case kNimModify:
+        return icons.count(icon) != 0;
+      default:
+        return icons.erase(icon) != 0;
+    }
   }
   ScreenPoint CursorPos() override {
     log.push_back("cursor");
@@ -35,7 +48,10 @@ class FakeTrayShell : public ITrayShell {
     foreground.push_back(window);
   }
 
-  bool refuse = false;  // refuses every request from now on
+  bool refuse = false;  // refuses every request from now on and changes nothing
+  // Answers an add with a failure but shows the icon, as a shell busy at logon may.
+  bool addTimesOut = false;
+  std::set<std::pair<WindowHandle, uint32_t>> icons;  // shown: by window and ID
   ScreenPoint cursor;
   std::vector<Request> requests;
   std::vector<WindowHandle> foreground;

@@ -44,7 +44,7 @@ dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | so
 for dll in $dlls; do
   case $dll in
     kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | comctl32.dll | \
-      comdlg32.dll | msvcrt.dll) ;;
+      comdlg32.dll | ole32.dll | msvcrt.dll) ;;
     *) fail "tapesto.exe imports $dll" ;;
   esac
 done

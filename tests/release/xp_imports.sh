@@ -40,13 +40,14 @@ crt_startup=" __getmainargs __initenv __mb_cur_max __p__acmdln __p__commode __p_
   echo '#include <commctrl.h>'
   echo '#include <commdlg.h>'
   echo '#include <shellapi.h>'
+  echo '#include <objbase.h>'
   for h in errno io locale setjmp signal stdio stdlib string; do echo "#include <$h.h>"; done
   echo 'void References() {'
   while IFS=: read -r dll function; do
     case $dll in
       msvcrt.dll) [[ $crt_startup == *" $function "* ]] && continue ;;
       kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | comctl32.dll | \
-        comdlg32.dll) ;;
+        comdlg32.dll | ole32.dll) ;;
       *) fail "tapesto.exe imports from $dll" ;;
     esac
     echo "  (void)&::$function;  // $dll"

@@ -154,8 +154,8 @@ TEST_F(ProfileDifferentialTest, QuotesAreDroppedAndKeptAlikeAndAQuotedOptionRead
   // What the dialog saves reads back as it was typed.
   FakeProcess process(root + "win\\");
   SettingsStore store(windows, process);
-  for (const std::string option :
-       {"\"C:\\comp dir\\memo file.txt\"", "\"a\" b \"c\"", "-a \"b c\"", "\""}) {
+  for (const std::string option : {"\"C:\\comp dir\\memo file.txt\"", "\"a\" b \"c\"", "-a \"b c\"",
+                                   "\"", "'a b'", " \"a b\" ", "\t'x'  "}) {
     EditedSettings edit;
     edit.Companion.Option = option;
     store.SaveSettings(edit);

@@ -196,15 +196,18 @@ TEST_F(TrayWin32, ARightClickPopsTheMenuAtTheCursorAndItsAccessKeyChoosesTheItem
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-// The real shell behind a switch: refuses while the shell is not ready, as at logon.
+// The real shell behind a switch: refuses while the shell is not ready, as at logon, or
+// takes an add but answers it with a failure, as a shell too busy to answer in time.
 class NotReadyShell : public Win32TrayShell {
  public:
   bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
     if (message == kNimAdd) ++adds;
     if (refuse) return false;
-    return Win32TrayShell::NotifyIcon(message, data);
+    const bool accepted = Win32TrayShell::NotifyIcon(message, data);
+    return message == kNimAdd && timesOut ? false : accepted;
   }
   bool refuse = true;
+  bool timesOut = false;
   int adds = 0;
 };
 
@@ -259,6 +262,19 @@ TEST_F(TrayNotReady, TheIconComesWithTheRetryOnceTheShellTakesIt) {
   EXPECT_TRUE(RunUntilAdded(3 * TForm1::kTrayRetryInterval));
   EXPECT_EQ(shell.adds, refused + 1);
   EXPECT_TRUE(WaitFor([] { return TrayIcons() == 1; }));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(TrayNotReady, AnAddThatTimedOutCountsAsAddedAndTheIconLeavesWithTheProgram) {
+  shell.refuse = false;
+  shell.timesOut = true;
+  ASSERT_NO_THROW(Make());
+  EXPECT_TRUE(form->TaskTray1->AddedToTray());
+  EXPECT_EQ(shell.adds, 1);  // no add again, which the shell would refuse for good
+  EXPECT_TRUE(WaitFor([] { return TrayIcons() == 1; }));
+  delete form;
+  form = nullptr;
+  EXPECT_TRUE(WaitFor([] { return TrayIcons() == 0; }));
   EXPECT_TRUE(ui.boxes.empty());
 }
 

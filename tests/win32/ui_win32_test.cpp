@@ -219,6 +219,80 @@ TEST_F(Win32Backend, OneTaskbarButtonWithTheTitleWhileAFormIsVisible) {
   EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
 }
 
+TEST_F(Win32Backend, TheButtonActivatesTheFormsOpenPopupAndItsCloseSkipsAFormThatItDisables) {
+  application.CreateForm<Panel>();  // the main form, hidden
+  Panel* dialog = application.CreateForm<Panel>();
+  dialog->Show();
+  HWND form = static_cast<HWND>(dialog->Handle());
+  HWND button = FindWindowA("TapestoApplication", "tapesto");
+  ASSERT_NE(button, nullptr);
+
+  // A modal window of the form's own, as the file dialog is: the form disabled beneath it.
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND popup =
+      CreateWindowExA(WS_EX_DLGMODALFRAME, "STATIC", "popup", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                      20, 20, 200, 100, form, nullptr, instance, nullptr);
+  ASSERT_NE(popup, nullptr);
+  EnableWindow(form, FALSE);
+  ShowWindow(popup, SW_SHOW);
+  SetForegroundWindow(popup);
+  // The user works elsewhere, then chooses the button on the taskbar.
+  HWND elsewhere = CreateWindowExA(0, "STATIC", "elsewhere", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40,
+                                   40, 200, 100, nullptr, nullptr, instance, nullptr);
+  SetForegroundWindow(elsewhere);
+  application.ProcessMessages();
+  SetForegroundWindow(button);
+  application.ProcessMessages();
+  EXPECT_EQ(GetForegroundWindow(), popup);
+
+  // Closed from the taskbar meanwhile: the form stays, as under its own close box.
+  SendMessageA(button, WM_CLOSE, 0, 0);
+  application.ProcessMessages();
+  EXPECT_TRUE(dialog->Visible());
+  EXPECT_TRUE(IsWindowVisible(form));
+  std::vector<std::string> buttons = TaskbarButtons();
+  std::sort(buttons.begin(), buttons.end());
+  EXPECT_EQ(buttons, (std::vector<std::string>{"elsewhere", "tapesto"}));
+
+  // The modal window gone, the close hides the form, and the button goes at once.
+  EnableWindow(form, TRUE);
+  DestroyWindow(popup);
+  SendMessageA(button, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(dialog->Visible());
+  EXPECT_FALSE(IsWindow(button));
+  EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{"elsewhere"});
+  DestroyWindow(elsewhere);
+}
+
+// Whether a form's font property was still there when its window was destroyed.
+WNDPROC formProc = nullptr;
+bool fontAtDestroy = false;
+
+LRESULT CALLBACK WatchDestroy(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_DESTROY) fontAtDestroy = GetPropA(window, "TapestoFont") != nullptr;
+  return CallWindowProcA(formProc, window, msg, wParam, lParam);
+}
+
+class FontPanel : public Panel {
+ public:
+  explicit FontPanel(Component* owner) : Panel(owner) {
+    FontName = "ＭＳ Ｐゴシック";
+    FontHeight = 12;
+  }
+};
+
+TEST_F(Win32Backend, AFormsFontPropertyGoesBeforeItsWindow) {
+  FontPanel* panel = application.CreateForm<FontPanel>();
+  HWND window = static_cast<HWND>(panel->Handle());
+  ASSERT_NE(GetPropA(window, "TapestoFont"), nullptr);
+  formProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchDestroy)));
+  fontAtDestroy = true;
+  delete panel;
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(fontAtDestroy);
+}
+
 // The error box as the user meets it, looked at from inside its own modal loop and closed.
 struct SeenBox {
   bool Found = false;

@@ -154,14 +154,20 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(hwnd, kWmActivateForm, 0, 0);
       return 0;
     case kWmActivateForm: {
+      // The window the user last worked in: a form, or the file dialog or box that it has
+      // open (the form itself takes no input then).
       std::vector<HWND> forms = VisibleForms(applicationWindow);
-      if (!forms.empty() && IsWindowEnabled(forms.front())) SetForegroundWindow(forms.front());
+      if (forms.empty()) return 0;
+      HWND popup = GetLastActivePopup(forms.front());
+      if (IsWindowVisible(popup) && IsWindowEnabled(popup)) SetForegroundWindow(popup);
       return 0;
     }
     case WM_CLOSE:
       // Closed from the taskbar: each form closes as its own close box closes it (a dialog
-      // hides), instead of being destroyed with its owner.
-      for (HWND form : VisibleForms(applicationWindow)) PostMessageW(form, WM_CLOSE, 0, 0);
+      // hides), instead of being destroyed with its owner; the button goes with the last.
+      // A form under a modal window of its own (the file dialog) stays, as its close box does.
+      for (HWND form : VisibleForms(applicationWindow))
+        if (IsWindowVisible(form) && IsWindowEnabled(form)) SendMessageW(form, WM_CLOSE, 0, 0);
       return 0;
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -436,6 +442,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
 void Win32Ui::FreeWindow(WindowHandle window) {
   // A child of the system's classes sends us no last message of its own.
   UnbindTree(Hwnd(window));
+  // Unbound, the window's last messages pass us by: its property goes before it does.
+  RemovePropW(Hwnd(window), kFontProp);
   ::DestroyWindow(Hwnd(window));
   auto form = std::find(forms_.begin(), forms_.end(), window);
   if (form != forms_.end()) {
@@ -539,8 +547,8 @@ void Win32Ui::StopTimer(uintptr_t id) {
   Timers().erase(id);
 }
 
-void Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  PostMessageW(Hwnd(window), msg, wParam, lParam);
+bool Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+  return PostMessageW(Hwnd(window), msg, wParam, lParam) != FALSE;
 }
 
 void Win32Ui::PostQuit() { PostQuitMessage(0); }

@@ -49,7 +49,7 @@ class Win32Ui : public IUiBackend {
   WindowHandle ApplicationWindow();
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
-  void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+  bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
   void PostQuit() override;
   void RunLoop() override;
   bool ProcessMessages() override;
