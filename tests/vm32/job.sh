@@ -32,7 +32,8 @@ for n in 1 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$jobdir
 convert -size 96x64 gradient:orange-navy -quality 85 "$jobdir/slot2.jpg"
 if [ "$job" = unit_tests ]; then
   mkdir -p "$jobdir/build/tests" "$jobdir/build/app"
-  cp "$build_dir"/tests/*.exe "$jobdir/build/tests/"
+  # The test programs and the DLLs they load (one is planted beside them on purpose).
+  cp "$build_dir"/tests/*.exe "$build_dir"/tests/*.dll "$jobdir/build/tests/"
   cp "$build_dir/app/tapesto.exe" "$jobdir/build/app/"
 fi
 

@@ -239,6 +239,16 @@ TEST_F(WallpaperWin32Test, LeavesEverythingAloneForAFolderOrAMissingFile) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// The command line that the companion probe wrote into args, or "" when it did not run
+// within 30 seconds. It renames args.txt into place whole, but until it has closed the file
+// that it renamed, opening args.txt fails (or, on a slow machine, reads nothing): read
+// until the text is there.
+std::string CompanionLine(const std::string& args) {
+  Bytes line;
+  for (int waited = 0; waited < 300 && (line = ReadFileBytes(args)).empty(); ++waited) Sleep(100);
+  return std::string(line.begin(), line.end());
+}
+
 TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
   const std::string probe = dir_ + "probe.exe";
   ASSERT_TRUE(CopyFileA((TestExecutableDir() + "tapesto_companion_probe.exe").c_str(),
@@ -251,14 +261,8 @@ TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
     DeleteFileA(args.c_str());
     UseCompanion(probe, option);
     changer_.ApplyWallpaper(sky, 0, false);
-    // The companion renames args.txt into place whole, but until it has closed the file
-    // that it renamed, opening args.txt fails: read until the text is there.
-    Bytes line;
-    for (int waited = 0; waited < 300 && (line = ReadFileBytes(args)).empty(); ++waited) {
-      Sleep(100);
-    }
-    ASSERT_FALSE(line.empty()) << "the companion program did not run";
-    std::string text(line.begin(), line.end());
+    const std::string text = CompanionLine(args);
+    ASSERT_FALSE(text.empty()) << "the companion program did not run";
     // The command line is the program's name, then the option.
     ASSERT_EQ(text.find(probe), text.find_first_not_of('"')) << text;
     std::string rest = text.substr(text.find(probe) + probe.size());
@@ -292,10 +296,8 @@ TEST_F(WallpaperWin32Test, TakesRelativePathsInTheProgramsFolderWhateverTheCurre
   SetCurrentDirectoryA(before);
   ExpectSz("Wallpaper", dir_ + "sky.bmp");
   ExpectSz("TileWallpaper", "1");
-  for (int waited = 0; waited < 300 && !FileExists(args); ++waited) Sleep(100);
-  ASSERT_TRUE(FileExists(args)) << "the companion program did not run";
-  const Bytes line = ReadFileBytes(args);
-  const std::string text(line.begin(), line.end());
+  const std::string text = CompanionLine(args);
+  ASSERT_FALSE(text.empty()) << "the companion program did not run";
   ASSERT_NE(text.find(probe), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.size() - option.size()), option) << text;
   EXPECT_EQ(text.find("memo file.txt\" "), std::string::npos) << text;

@@ -16,7 +16,8 @@ for suite in tapesto_tests tapesto_win32_tests; do
   (cd "$WINEPREFIX/drive_c/build/tests" && timeout 900 wine "$suite.exe" --gtest_brief=1 >"/results/$suite.log" 2>&1)
   code=$?
   set -e
-  tr -d '\r' <"/results/$suite.log" | grep -E '^\[  (FAILED|PASSED)|^\[==========\]|Failure|Expected|Which is|actual|^[^\[].*error' | head -60 || true
+  # A failure with the lines that explain it (a message after "<<" has a line of its own).
+  tr -d '\r' <"/results/$suite.log" | grep -E -A4 '^\[  (FAILED|PASSED)|^\[==========\]|Failure|^[^\[].*error' | head -100 || true
   if [ "$code" = 0 ]; then echo "ok: $suite passed"; else echo "FAIL: $suite ended with $code"; status=1; fi
 done
 exit $status
