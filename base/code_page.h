@@ -47,10 +47,14 @@ class CodePage {
 // separator (表 is 0x95 0x5C in code page 932).
 std::string FolderOfModulePath(std::string_view path, const CodePage& codePage);
 
-// A relative path taken inside folder: one that neither begins at a root ("\", "/",
-// "\\server\") nor names a drive (a ":" outside a double-byte character), such as
-// "noon.bmp" or "pics\noon.bmp", becomes folder + path. Any other path, and the empty one,
-// stays as it is.
+// A path as the program uses it, whatever folder the process was started in:
+// - relative ("noon.bmp", "pics\noon.bmp"): folder + path;
+// - from the root ("\pics\noon.bmp"): on folder's drive ("C:") or share ("\\server\share");
+// - relative to a drive ("C:noon.bmp"): in folder when that is folder's drive, else at that
+//   drive's root ("D:\noon.bmp").
+// Full paths ("C:\...", "\\server\...", "\\?\..."), the empty one and any other with a ":"
+// outside a double-byte character (a stream) stay as they are, as does a path that needs a
+// root where folder has none.
 std::string PathInFolder(std::string_view folder, std::string_view path, const CodePage& codePage);
 
 // The length of the longest start of text that fits in maxBytes without cutting a

@@ -69,7 +69,7 @@ TEST(FolderOfModulePath, CutsAfterTheLastSeparatorSkippingTrailBytes) {
   }
 }
 
-TEST(PathInFolder, TakesRelativePathsInsideTheFolderAndLeavesRootsAndDrives) {
+TEST(PathInFolder, TakesEveryPathThatIsNotFullOnTheFoldersDriveOrInTheFolder) {
   const std::string dir = "C:\\壁紙表\\";
   struct Case {
     std::string path;
@@ -85,15 +85,28 @@ TEST(PathInFolder, TakesRelativePathsInsideTheFolderAndLeavesRootsAndDrives) {
       {"ソ\\x.bmp", dir + "ソ\\x.bmp"},
       {"", ""},
       {"C:\\img\\noon.bmp", "C:\\img\\noon.bmp"},
-      {"c:noon.bmp", "c:noon.bmp"},
-      {"\\img\\noon.bmp", "\\img\\noon.bmp"},
+      {"d:/img/noon.bmp", "d:/img/noon.bmp"},
       {"\\\\server\\share\\noon.bmp", "\\\\server\\share\\noon.bmp"},
-      {"/img/noon.bmp", "/img/noon.bmp"},
+      {"\\\\?\\C:\\img\\noon.bmp", "\\\\?\\C:\\img\\noon.bmp"},
       {"noon.bmp:stream", "noon.bmp:stream"},
+      // From the root, and relative to a drive: on the program's drive, never the current one.
+      {"\\img\\noon.bmp", "C:\\img\\noon.bmp"},
+      {"/img/noon.bmp", "C:/img/noon.bmp"},
+      {"c:noon.bmp", dir + "noon.bmp"},
+      {"C:pics\\noon.bmp", dir + "pics\\noon.bmp"},
+      {"D:noon.bmp", "D:\\noon.bmp"},
+      {"C:", dir},
   };
   for (const auto& c : cases) EXPECT_EQ(PathInFolder(dir, c.path, kJapanese), c.taken) << c.path;
-  // A folder as the host gives it.
+
+  // A program on a share: its root is the share; another drive's relative path, its root.
+  const std::string share = "\\\\srv\\壁紙表\\tapesto\\";
+  EXPECT_EQ(PathInFolder(share, "\\img\\noon.bmp", kJapanese), "\\\\srv\\壁紙表\\img\\noon.bmp");
+  EXPECT_EQ(PathInFolder(share, "C:noon.bmp", kJapanese), "C:\\noon.bmp");
+  EXPECT_EQ(PathInFolder("\\\\srv\\share", "\\noon.bmp", kJapanese), "\\\\srv\\share\\noon.bmp");
+  // A folder as the host gives it has no drive: a path from its root stays as it is.
   EXPECT_EQ(PathInFolder("/opt/tapesto/", "noon.bmp", kJapanese), "/opt/tapesto/noon.bmp");
+  EXPECT_EQ(PathInFolder("/opt/tapesto/", "/img/noon.bmp", kJapanese), "/img/noon.bmp");
 }
 
 TEST(PathInFolder, FindsTheDriveColonByTheCodePagesLeadBytes) {

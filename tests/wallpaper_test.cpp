@@ -356,7 +356,7 @@ TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
   }
 }
 
-TEST_F(WallpaperChangerTest, ARelativePathIsTakenInTheProgramsFolderForImageAndCompanion) {
+TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInItsFolder) {
   // Pictures and a companion beside tapesto.exe, as on a USB stick: the desktop and the shell
   // get full paths, whatever the current folder.
   const std::string noon = kDir + "noon.bmp", night = kDir + "pics\\night.JPG",
@@ -388,6 +388,16 @@ TEST_F(WallpaperChangerTest, ARelativePathIsTakenInTheProgramsFolderForImageAndC
   changer.ApplyWallpaper("tapesto.bmp", 0, false);
   EXPECT_EQ(log.at(1), Exists(kWork));
   EXPECT_EQ(files.files.count(kWork), 1u);
+
+  // From the root and relative to the program's drive: a full path on the program's drive.
+  for (const auto& [typed, full] : {std::pair<std::string, std::string>{"\\pics\\dawn.bmp", "C:\\pics\\dawn.bmp"},
+                                    {"c:dawn.bmp", kDir + "dawn.bmp"}}) {
+    files.Add(full);
+    log.clear();
+    changer.ApplyWallpaper(typed, 0, false);
+    EXPECT_EQ(log.front(), Exists(full)) << typed;
+    EXPECT_EQ(log.at(log.size() - launch.size() - 1), SetWallpaper(full)) << typed;
+  }
 
   // Missing beside the program: nothing happens, as for any missing file.
   log.clear();
