@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 #include "base/errors.h"
@@ -35,12 +33,11 @@ std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes) {
 }
 
 std::vector<unsigned char> FileBuffer(std::uint64_t size) {
-  if (size > std::numeric_limits<std::size_t>::max()) throw MemoryStreamOutOfMemory();
+  // More than a vector can hold is out of memory too, asked before the vector says so.
+  if (size > std::vector<unsigned char>().max_size()) throw MemoryStreamOutOfMemory();
   try {
     return std::vector<unsigned char>(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
-    throw MemoryStreamOutOfMemory();
-  } catch (const std::length_error&) {
     throw MemoryStreamOutOfMemory();
   }
 }
