@@ -1,5 +1,8 @@
 #include "core/wallpaper.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "base/errors.h"
 
 namespace tapesto {
@@ -44,6 +47,41 @@ class OpenKey {
   IDesktopKey& key_;
 };
 
+uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The start of a file (kBitmapStart bytes) is that of a Windows bitmap the system can show:
+// "BM", an information header of a size Windows knows, a width and height, one plane and
+// a depth that bitmaps have.
+constexpr std::size_t kBitmapStart = 30;
+bool StartsAsBitmap(const std::vector<unsigned char>& start) {
+  if (start.size() < 26 || start[0] != 'B' || start[1] != 'M') return false;
+  const uint32_t header = Little(start, 14, 4);
+  uint32_t width, height, planes, depth;
+  if (header == 12) {  // OS/2's core header: 16-bit sizes
+    width = Little(start, 18, 2);
+    height = Little(start, 20, 2);
+    planes = Little(start, 22, 2);
+    depth = Little(start, 24, 2);
+  } else if (header == 40 || header == 52 || header == 56 || header == 64 || header == 108 ||
+             header == 124) {
+    if (start.size() < kBitmapStart) return false;
+    width = Little(start, 18, 4);
+    height = Little(start, 22, 4);  // negative for rows top first
+    planes = Little(start, 26, 2);
+    depth = Little(start, 28, 2);
+    if (static_cast<int32_t>(width) <= 0) return false;
+  } else {
+    return false;
+  }
+  const bool knownDepth =
+      depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+  return width != 0 && height != 0 && planes == 1 && knownDepth;
+}
+
 }  // namespace
 
 std::string PathExtension(const std::string& path, const CodePage& codePage) {
@@ -84,15 +122,28 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   // The desktop gets a full path: a relative one would be looked up in whatever folder the
   // program was started from, and kept as it stands where the desktop cannot resolve it.
   const std::string image = InProgramDir(imagePath);
-  if (image.empty() || !files_.Exists(image)) return;
+  if (image.empty()) return;
+  // A name that the file calls cannot take would be found by none of them: say so, rather
+  // than apply nothing without a word.
+  if (files_.NameTooLong(image)) {
+    throw FileOpenFailed(image, files_.FaultText(FileFault::NameTooLong));
+  }
+  if (!files_.Exists(image)) return;
+
+  // The extension says what the file is; a bitmap's content must be one, or the system
+  // would empty the desktop (or, on XP, leave it as it is) without a word. Checked before
+  // anything is deleted or written.
+  const std::string extension = PathExtension(image, codePage_);
+  const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
+  if (extension == ".BMP" && !StartsAsBitmap(ReadStart(files_, image, kBitmapStart))) {
+    throw FileOpenFailed(image, files_.FaultText(FileFault::InvalidData));
+  }
 
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
   // from under the wallpaper call.
   if (!SameFileName(image, workBitmap, codePage_)) files_.Delete(workBitmap);
 
-  const std::string extension = PathExtension(image, codePage_);
-  const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
   if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
   // The file to apply: a JPEG's converted work bitmap, else the image itself.
   const std::string& path = isJpeg ? workBitmap : image;

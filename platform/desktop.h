@@ -36,8 +36,9 @@ class IShell {
   // folder). The result is ignored.
   virtual void Open(WindowHandle owner, const std::string& file, const std::string& parameters) = 0;
   // Opens a document in the program that the desktop associates with it: "open", no
-  // parameters (null), the empty text as working folder, shown normally. The result is
-  // ignored.
+  // parameters (null), the empty text as working folder, shown normally. A document that
+  // cannot be opened (missing, or no program for it) throws EFOpenError naming it with the
+  // system's text.
   virtual void OpenDocument(WindowHandle owner, const std::string& file) = 0;
 };
 

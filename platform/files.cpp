@@ -32,6 +32,19 @@ std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes) {
   return std::make_unique<BytesReader>(std::move(bytes));
 }
 
+std::vector<unsigned char> ReadStart(IFiles& files, const std::string& path, std::size_t size) {
+  std::vector<unsigned char> bytes(size);
+  const std::unique_ptr<IFileReader> reader = files.OpenForReading(path);
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t got = reader->Read(bytes.data() + done, size - done);
+    if (got == 0) break;
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 std::vector<unsigned char> FileBuffer(std::uint64_t size) {
   // More than a vector can hold is out of memory too, asked before the vector says so.
   if (size > std::vector<unsigned char>().max_size()) throw MemoryStreamOutOfMemory();

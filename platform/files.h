@@ -20,9 +20,23 @@ class IFileReader {
 // A reader over bytes already in memory.
 std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes);
 
+// Why a file that names an existing file cannot be used as it stands.
+enum class FileFault {
+  NameTooLong,  // longer than the system's file calls take (Windows: ERROR_FILENAME_EXCED_RANGE)
+  InvalidData,  // its content is not what its name says it is (Windows: ERROR_INVALID_DATA)
+};
+
 class IFiles {
  public:
   virtual ~IFiles() = default;
+
+  // True when path is longer than the system's file calls take, so that none of them would
+  // find it (Windows: more than MAX_PATH characters with the terminating zero, counted as
+  // the system turns the path into UTF-16).
+  virtual bool NameTooLong(const std::string& path) = 0;
+
+  // The system's own text for the fault, trimmed as the file errors show it.
+  virtual std::string FaultText(FileFault fault) = 0;
 
   // True exactly when path names an existing file that is not a folder.
   virtual bool Exists(const std::string& path) = 0;
@@ -46,6 +60,10 @@ class IFiles {
   virtual void CreateAndWrite(const std::string& path, const unsigned char* data,
                               std::size_t size) = 0;
 };
+
+// At most size bytes from the start of the file, fewer when it is shorter. Throws as
+// OpenForReading and IFileReader::Read do.
+std::vector<unsigned char> ReadStart(IFiles& files, const std::string& path, std::size_t size);
 
 // A zeroed buffer for a file of size bytes, as ReadWhole fills it; throws the
 // memory-stream error when it cannot be had.

@@ -25,6 +25,8 @@ class SystemClock : public IClock {
 // Windows: the ANSI file calls. Linux: POSIX files.
 class SystemFiles : public IFiles {
  public:
+  bool NameTooLong(const std::string& path) override;
+  std::string FaultText(FileFault fault) override;
   bool Exists(const std::string& path) override;
   void Delete(const std::string& path) override;
   std::vector<unsigned char> ReadWhole(const std::string& path) override;

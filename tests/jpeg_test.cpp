@@ -30,6 +30,8 @@ using fixture::Read32;
 // Files held in memory; counts the files written.
 class MemoryFiles : public IFiles {
  public:
+  bool NameTooLong(const std::string&) override { return false; }
+  std::string FaultText(FileFault) override { return {}; }
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
   void Delete(const std::string& path) override { files.erase(path); }
   std::vector<unsigned char> ReadWhole(const std::string& path) override {

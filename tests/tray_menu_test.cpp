@@ -94,11 +94,13 @@ TEST_F(TrayMenu, EachItemRunsItsCommand) {
     CallLog expected;
   } cases[] = {
       {0,
-       {"Exists \"C:\\img\\slot1.bmp\"", "Delete \"C:\\tapesto\\tapesto.bmp\"",
+       {"Exists \"C:\\img\\slot1.bmp\"", "OpenForReading \"C:\\img\\slot1.bmp\"",
+        "Delete \"C:\\tapesto\\tapesto.bmp\"",
         "Exists \"C:\\img\\slot1.bmp\"", "RegOpen", "RegSet TileWallpaper=\"0\"",
         "RegSet WallpaperStyle=\"0\"", "RegClose", "SetWallpaper \"C:\\img\\slot1.bmp\""}},
       {3,
-       {"Exists \"C:\\img\\slot4.bmp\"", "Delete \"C:\\tapesto\\tapesto.bmp\"",
+       {"Exists \"C:\\img\\slot4.bmp\"", "OpenForReading \"C:\\img\\slot4.bmp\"",
+        "Delete \"C:\\tapesto\\tapesto.bmp\"",
         "Exists \"C:\\img\\slot4.bmp\"", "RegOpen", "RegSet TileWallpaper=\"1\"",
         "RegSet WallpaperStyle=\"2\"", "RegClose", "SetWallpaper \"C:\\img\\slot4.bmp\""}},
       {5,
@@ -186,6 +188,13 @@ TEST_F(TrayMenu, AnErrorOfACommandGoesToTheErrorBoxAndTheProgramGoesOn) {
   key.refuseWrite.clear();
   Choose(0);
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\slot1.bmp");
+
+  // ヘルプ without help.chm beside the program: said, with the file's name.
+  shell.missingDocuments.insert("C:\\tapesto\\help.chm");
+  Choose(8);
+  ASSERT_EQ(ui.errorBoxes.size(), 2u);
+  EXPECT_EQ(ui.errorBoxes[1].Text, "ファイル \"C:\\tapesto\\help.chm\". not found は開けません.");
+  EXPECT_FALSE(CallbackBusy());
 }
 
 }  // namespace

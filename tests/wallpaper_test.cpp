@@ -22,6 +22,8 @@ const std::string kCompanion = "C:\\tools\\notify.exe";
 
 std::string Exists(const std::string& path) { return "Exists " + Quoted(path); }
 std::string Delete(const std::string& path) { return "Delete " + Quoted(path); }
+// A bitmap's start, read before anything is deleted or written.
+std::string Opened(const std::string& path) { return "OpenForReading " + Quoted(path); }
 std::string SetWallpaper(const std::string& path) { return "SetWallpaper " + Quoted(path); }
 std::string RegSet(const std::string& name, const std::string& value) {
   return "RegSet " + name + "=" + Quoted(value);
@@ -145,7 +147,7 @@ TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
     log.clear();
     files.Add(kWork);
     changer.ApplyWallpaper(sky, c.tile, c.stretch);
-    EXPECT_EQ(log, (Log{Exists(sky), Delete(kWork), Exists(sky), "RegOpen",
+    EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen",
                         RegSet("TileWallpaper", c.tileValue),
                         RegSet("WallpaperStyle", c.styleValue), "RegClose", SetWallpaper(sky)} +
                     Launch()))
@@ -187,6 +189,74 @@ TEST_F(WallpaperChangerTest, ABitmapNamedJpgFailsBeforeAnythingIsWritten) {
   EXPECT_EQ(files.files.count(kWork), 0u);
 }
 
+TEST_F(WallpaperChangerTest, ABmpThatIsNoBitmapIsNamedInAnErrorAndNothingIsTouched) {
+  const std::string path = "C:\\pics\\sky.bmp";
+  auto bitmap = [](std::size_t at, std::vector<unsigned char> bytes) {
+    std::vector<unsigned char> file = SampleBitmap();
+    std::copy(bytes.begin(), bytes.end(), file.begin() + at);
+    return file;
+  };
+  std::vector<unsigned char> core = SampleBitmap();  // the 12-byte header of OS/2 bitmaps
+  core[14] = 12;
+  core[18] = 9, core[19] = 0, core[20] = 5, core[21] = 0, core[22] = 1, core[23] = 0, core[24] = 24;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> content;
+  } bad[] = {
+      {"empty", {}},
+      {"text", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}},
+      {"a JPEG", SampleJpeg()},
+      {"only the file header", [] {
+         std::vector<unsigned char> start = SampleBitmap();
+         start.resize(14);
+         return start;
+       }()},
+      {"an unknown header size", bitmap(14, {41})},
+      {"no width", bitmap(18, {0, 0, 0, 0})},
+      {"a negative width", bitmap(18, {0xFF, 0xFF, 0xFF, 0xFF})},
+      {"no height", bitmap(22, {0, 0, 0, 0})},
+      {"two planes", bitmap(26, {2})},
+      {"7 bits per pixel", bitmap(28, {7})},
+  };
+  for (const auto& c : bad) {
+    files.Add(path, c.content);
+    files.Add(kWork, "earlier work bitmap");
+    log.clear();
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, 1, true); }),
+              FileOpenFailed(path, "invalid data").Message())
+        << c.what;
+    EXPECT_EQ(log, (Log{Exists(path), Opened(path)})) << c.what;
+    EXPECT_EQ(files.files.count(kWork), 1u) << c.what;
+  }
+
+  // Bitmaps as Windows shows them: 24 bits, rows top first, 1 bit, the OS/2 header, the
+  // fifth version of the header.
+  const std::vector<unsigned char> good[] = {SampleBitmap(), bitmap(22, {0xFB, 0xFF, 0xFF, 0xFF}),
+                                             bitmap(28, {1}), core, bitmap(14, {124})};
+  for (const auto& content : good) {
+    files.Add(path, content);
+    log.clear();
+    changer.ApplyWallpaper(path, 0, false);
+    EXPECT_EQ(log.at(log.size() - 4), SetWallpaper(path));
+  }
+}
+
+TEST_F(WallpaperChangerTest, ANameLongerThanTheFileCallsTakeIsNamedInAnError) {
+  const std::string longest = "C:\\pics\\" + std::string(259 - 8 - 4, 'x') + ".bmp";
+  ASSERT_EQ(longest.size(), files.maxName);
+  files.Add(longest);
+  changer.ApplyWallpaper(longest, 0, false);
+  EXPECT_EQ(log.at(log.size() - 4), SetWallpaper(longest));
+
+  for (const std::string& path : {longest + "x", "C:\\pics\\" + std::string(400, 'x') + ".jpg"}) {
+    files.Add(path);
+    log.clear();
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, 0, false); }),
+              FileOpenFailed(path, "name too long").Message());
+    EXPECT_TRUE(log.empty());
+  }
+}
+
 TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
   key.refuseOpen = true;
   const std::string sky = "C:\\pics\\sky.bmp", photo = "C:\\pics\\p.jpg", png = "C:\\pics\\p.png";
@@ -195,7 +265,7 @@ TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
   files.Add(png);
 
   changer.ApplyWallpaper(sky, 1, false);
-  EXPECT_EQ(log, (Log{Exists(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
+  EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
 
   log.clear();
   changer.ApplyWallpaper(photo, 1, false);
@@ -211,7 +281,7 @@ TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
 TEST_F(WallpaperChangerTest, ARefusedWriteClosesTheKeyAndStops) {
   const std::string sky = "C:\\pics\\sky.bmp";
   files.Add(sky);
-  const Log before = {Exists(sky), Delete(kWork), Exists(sky), "RegOpen"};
+  const Log before = {Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen"};
   key.refuseWrite = "TileWallpaper";
   EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, 1, true); }),
             "'TileWallpaper' の設定に失敗しました");
@@ -229,6 +299,7 @@ TEST_F(WallpaperChangerTest, LaunchesTheCompanionOnlyWhenItsFileExists) {
   const std::string sky = "C:\\pics\\sky.bmp";
   files.Add(sky);
   const Log applied = {Exists(sky),
+                       Opened(sky),
                        Delete(kWork),
                        Exists(sky),
                        "RegOpen",
@@ -290,7 +361,7 @@ TEST_F(WallpaperChangerTest, AppliesTheWorkBitmapItselfWithoutDeletingIt) {
     files.Add(path);
     log.clear();
     changer.ApplyWallpaper(path, 1, false);
-    EXPECT_EQ(log, (Log{Exists(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
+    EXPECT_EQ(log, (Log{Exists(path), Opened(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
                         RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(path)} +
                     Launch()))
         << path;
@@ -307,8 +378,8 @@ TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLook
     files.Add(path);
     log.clear();
     changer.ApplyWallpaper(path, 1, false);
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[1], Delete(work)) << path;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[2], Delete(work)) << path;
   }
 }
 
@@ -342,7 +413,7 @@ TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
     files.Add(c.dir + c.jpeg, SampleJpeg());
 
     changer.ApplyWallpaper(c.bitmap, 1, true);
-    EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Delete(work), Exists(c.dir + c.bitmap), "RegOpen",
+    EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Opened(c.dir + c.bitmap), Delete(work), Exists(c.dir + c.bitmap), "RegOpen",
                         RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "2"), "RegClose",
                         SetWallpaper(c.dir + c.bitmap)}))
         << c.codePage;
@@ -371,7 +442,7 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
 
   changer.ApplyWallpaper("noon.bmp", 1, false);
   EXPECT_EQ(log,
-            (Log{Exists(noon), Delete(kWork), Exists(noon), "RegOpen", RegSet("TileWallpaper", "1"),
+            (Log{Exists(noon), Opened(noon), Delete(kWork), Exists(noon), "RegOpen", RegSet("TileWallpaper", "1"),
                  RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(noon)} +
              launch));
 
@@ -384,9 +455,10 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
                   launch));
 
   // The work bitmap named bare is the work bitmap itself.
+  files.Add(kWork);
   log.clear();
   changer.ApplyWallpaper("tapesto.bmp", 0, false);
-  EXPECT_EQ(log.at(1), Exists(kWork));
+  EXPECT_EQ(log.at(2), Exists(kWork));
   EXPECT_EQ(files.files.count(kWork), 1u);
 
   // From the root and relative to the program's drive: a full path on the program's drive.

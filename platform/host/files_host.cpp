@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,12 @@ class Descriptor {
 };
 
 }  // namespace
+
+bool SystemFiles::NameTooLong(const std::string& path) { return path.size() >= PATH_MAX; }
+
+std::string SystemFiles::FaultText(FileFault fault) {
+  return SystemText(fault == FileFault::NameTooLong ? ENAMETOOLONG : EINVAL);
+}
 
 bool SystemFiles::Exists(const std::string& path) {
   struct stat info {};

@@ -4,6 +4,9 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include "base/errors.h"
+#include "platform/win32/error_text_win32.h"
+
 namespace tapesto {
 
 Win32DesktopKey::~Win32DesktopKey() { Close(); }
@@ -57,7 +60,27 @@ void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::st
 }
 
 void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
-  ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), nullptr, "", SW_SHOWNORMAL);
+  SetLastError(ERROR_SUCCESS);
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), nullptr, "", SW_SHOWNORMAL));
+  if (result > 32) return;
+  // A document that is missing or that no program opens: said, not passed over. The
+  // shell's own codes below 32 name the same errors as the system's, but for these.
+  DWORD error = GetLastError();
+  if (error == ERROR_SUCCESS) {
+    switch (result) {
+      case 0: error = ERROR_NOT_ENOUGH_MEMORY; break;
+      case SE_ERR_NOASSOC:
+      case SE_ERR_ASSOCINCOMPLETE: error = ERROR_NO_ASSOCIATION; break;
+      case SE_ERR_SHARE: error = ERROR_SHARING_VIOLATION; break;
+      case SE_ERR_DDETIMEOUT:
+      case SE_ERR_DDEFAIL:
+      case SE_ERR_DDEBUSY: error = ERROR_DDE_FAIL; break;
+      case SE_ERR_DLLNOTFOUND: error = ERROR_DLL_NOT_FOUND; break;
+      default: error = static_cast<DWORD>(result); break;
+    }
+  }
+  throw FileOpenFailed(file, SystemErrorText(error));
 }
 
 }  // namespace tapesto

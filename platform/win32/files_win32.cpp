@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "platform/system.h"
+#include "platform/win32/error_text_win32.h"
 
 namespace tapesto {
 
@@ -11,15 +12,6 @@ namespace {
 
 // Large single transfers can fail on network shares; a few MiB per call cost nothing.
 constexpr DWORD kChunk = 16u << 20;
-
-std::string SystemText(DWORD error) {
-  // Room for a text of 255 characters in any code page (UTF-8 takes up to 3 bytes for each
-  // Japanese one); it is cut to 255 bytes after.
-  char text[1024] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                error, 0, text, sizeof text, nullptr);
-  return TrimSystemText(std::string(text, length), SystemCodePage());
-}
 
 std::string FullPath(const std::string& path) {
   char full[MAX_PATH * 4];
@@ -45,6 +37,17 @@ class Handle {
 
 }  // namespace
 
+bool SystemFiles::NameTooLong(const std::string& path) {
+  // The A calls turn the path into UTF-16 in a buffer of MAX_PATH characters.
+  const int characters = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  return characters > MAX_PATH;
+}
+
+std::string SystemFiles::FaultText(FileFault fault) {
+  return SystemErrorText(fault == FileFault::NameTooLong ? ERROR_FILENAME_EXCED_RANGE
+                                                         : ERROR_INVALID_DATA);
+}
+
 bool SystemFiles::Exists(const std::string& path) {
   // FindFirstFileA takes wildcards; a name with them names no one file.
   if (path.find_first_of("*?") != std::string::npos) return false;
@@ -62,7 +65,7 @@ std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     DWORD error = GetLastError();
-    throw FileOpenFailed(FullPath(path), SystemText(error));
+    throw FileOpenFailed(FullPath(path), SystemErrorText(error));
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) throw StreamReadFailed();
@@ -102,7 +105,7 @@ std::unique_ptr<IFileReader> SystemFiles::OpenForReading(const std::string& path
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    throw FileOpenFailed(FullPath(path), SystemText(error));
+    throw FileOpenFailed(FullPath(path), SystemErrorText(error));
   }
   return std::make_unique<HandleReader>(file);
 }
@@ -113,7 +116,7 @@ void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* d
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     DWORD error = GetLastError();
-    throw FileCreateFailed(FullPath(path), SystemText(error));
+    throw FileCreateFailed(FullPath(path), SystemErrorText(error));
   }
   std::size_t done = 0;
   while (done < size) {

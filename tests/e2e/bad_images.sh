@@ -3,7 +3,9 @@
 # 0 bytes, one whose small header claims 65500 x 65500 pixels and one with more scans than
 # any encoder writes. A path that names a file is applied as it is; a folder is nothing;
 # each bad JPEG shows its error box, the program stays, nothing reaches the registry and
-# no tapesto.bmp is left.
+# no tapesto.bmp is left. Then the bitmaps that are none (empty, text, a JPEG named .bmp)
+# and a path longer than Windows' file calls take: each is named in an error box, and
+# nothing is written or deleted.
 source "$(dirname "$0")/lib.sh"
 setup_all 20:00  # the night slot
 source "$(dirname "$0")/bad_input.sh"
@@ -74,4 +76,20 @@ for case in "empty.jpg|JPEG エラー #42." \
   [ "$(desktop_value WallpaperStyle)" = marker ] || fail "$file: WallpaperStyle was written"
   [ ! -e "$prog/tapesto.bmp" ] || fail "$file: a tapesto.bmp was left"
   echo "ok: $file shows '${case#*|}', writes nothing and the program stays"
+done
+
+# Bitmaps that are none, and a name too long: the box names the file; nothing is touched.
+: >"$prog/empty.bmp"
+printf 'not a bitmap at all' >"$prog/text.bmp"
+cp "$prog/slot2.jpg" "$prog/photo.bmp"
+long=$(printf 'x%.0s' $(seq 260)).bmp
+for file in empty.bmp text.bmp photo.bmp "$long"; do
+  night_slot "$prog_win\\$file"
+  reset_outputs
+  expect_error_box "$file" "~ファイル \"$prog_win\\$file\". * は開けません."
+  read_desktop
+  [ "$(desktop_value Wallpaper)" = marker ] || fail "$file: the wallpaper was set"
+  [ "$(desktop_value TileWallpaper)" = marker ] || fail "$file: TileWallpaper was written"
+  [ "$(cat "$prog/tapesto.bmp")" = "earlier bitmap" ] || fail "$file: tapesto.bmp was touched"
+  echo "ok: ${file:0:20} is named with the system's words '$(sed 's/.*"\. \(.*\) は開けません\./\1/' "$work/box")'; nothing written or deleted"
 done

@@ -22,14 +22,22 @@ expect_exit() {
 }
 
 # Starts tapesto.exe with "-EXIT"; the error box must show the text (UTF-8, with its
-# full stop), and the program must stay after it is closed.
+# full stop), and the program must stay after it is closed. "~BEFORE*AFTER" stands for a
+# text that holds the system's own words between BEFORE and AFTER.
 expect_error_box() {
   local what=$1 expected=$2 text
   start_tapesto -EXIT
   wine "$probe_exe" errorbox "$box_win" tapesto 60000 >/dev/null 2>&1 ||
     fail "$what: no error box"
   text=$(cat "$work/box")
-  [ "$text" = "$expected" ] || fail "$what: error box '$text', expected '$expected'"
+  if [[ $expected == "~"* ]]; then
+    local before=${expected#"~"} after=${expected#*"*"}
+    before=${before%%"*"*}
+    [[ $text == "$before"*"$after" ]] && [ "${#text}" -gt $((${#before} + ${#after})) ] ||
+      fail "$what: error box '$text', expected '$before<the system's text>$after'"
+  else
+    [ "$text" = "$expected" ] || fail "$what: error box '$text', expected '$expected'"
+  fi
   # Closing the box must not end the program: the "-EXIT" test was skipped. A program
   # that wrongly ends does so at once; a few seconds show it.
   if wait_tapesto 5; then fail "$what: the program ended ($exit_code) after the error box"; fi

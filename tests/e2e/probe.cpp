@@ -5,6 +5,8 @@
 //       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
+//   probe boxshown CAPTION TIMEOUT_MS   waits for a message box with that caption and leaves
+//     it open
 //   probe window OUT CAPTION VISIBLE TIMEOUT_MS   waits until the top-level window with that
 //       caption is visible (1) or hidden or gone (0); writes "rect L T R B" and, while
 //       visible, "focus CLASS LEFT TOP TEXT" for its focused control (client coordinates)
@@ -117,6 +119,16 @@ int ErrorBox(const char* out, const char* caption, DWORD timeout) {
     Sleep(100);
   }
   WriteFile(out, "no box");
+  return 1;
+}
+
+// Waits until a message box with the caption is up, and leaves it there.
+int BoxShown(const char* caption, DWORD timeout) {
+  for (DWORD waited = 0; waited <= timeout; waited += 100) {
+    HWND box = FindWindowW(L"#32770", W(caption).c_str());
+    if (box && IsWindowVisible(box)) return 0;
+    Sleep(100);
+  }
   return 1;
 }
 
@@ -454,6 +466,7 @@ int main() {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+  if (command == "boxshown" && argc == 4) return BoxShown(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "window" && argc == 6)
     return Window(argv[2], argv[3], argv[4][0] == '1', std::strtoul(argv[5], nullptr, 10));
   if (command == "settext" && argc == 6)

@@ -281,4 +281,16 @@ EXPECTED
 diff "$work/expected.ini" "$work/made.ini" >&2 || fail "tapesto.ini as 詳細 made it"
 wait_dialog 1
 echo "ok: 詳細 makes the missing tapesto.ini with the start times, then opens it"
-echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png $shots/settings_dialog_quoted_option.png"
+# ヘルプ with no help.chm beside the program (a user who copied only tapesto.exe): the
+# error box names the file; the dialog stays.
+[ ! -e "$prog/help.chm" ] || fail "help.chm is beside the program"
+act click "$caption" 429 223  # ヘルプ
+probe boxshown tapesto 30000 || fail "ヘルプ without help.chm: no error box"
+import -window root "$shots/settings_dialog_no_help.png"
+probe errorbox "$out" tapesto 10000 || fail "ヘルプ without help.chm: the box went"
+help_box=$(result)
+[[ $help_box == "ファイル \"$dir_win\\help.chm\". "?*" は開けません." ]] ||
+  fail "ヘルプ without help.chm: the box says '$help_box'"
+wait_dialog 1
+echo "ok: ヘルプ without help.chm says '$help_box'"
+echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png $shots/settings_dialog_quoted_option.png $shots/settings_dialog_no_help.png"

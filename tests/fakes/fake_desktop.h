@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
+#include "base/errors.h"
 #include "platform/desktop.h"
 #include "tests/fakes/call_log.h"
 
@@ -83,7 +85,10 @@ class FakeShell : public IShell {
   void OpenDocument(WindowHandle owner, const std::string& file) override {
     log_.push_back(std::string("ShellOpenDocument ") +
                    (owner == FakeDesktop::Window() ? "desktop " : "other ") + Quoted(file));
+    if (missingDocuments.count(file) != 0) throw FileOpenFailed(file, "not found");
   }
+
+  std::set<std::string> missingDocuments;  // OpenDocument throws as for a missing file
 
  private:
   CallLog& log_;

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "platform/files.h"
 #include "tests/fakes/call_log.h"
+#include "tests/support/sample_jpeg.h"
 
 namespace tapesto {
 
@@ -20,6 +21,11 @@ class FakeFiles : public IFiles {
 
   explicit FakeFiles(CallLog& log) : log_(log) {}
 
+  // Names of more than maxName bytes are too long, as Windows' MAX_PATH is for characters.
+  bool NameTooLong(const std::string& path) override { return path.size() > maxName; }
+  std::string FaultText(FileFault fault) override {
+    return fault == FileFault::NameTooLong ? "name too long" : "invalid data";
+  }
   bool Exists(const std::string& path) override {
     log_.push_back("Exists " + Quoted(path));
     return files.count(path) != 0;
@@ -34,6 +40,12 @@ class FakeFiles : public IFiles {
     if (found == files.end()) throw FileOpenFailed(path, "not found");
     return found->second;
   }
+  std::unique_ptr<IFileReader> OpenForReading(const std::string& path) override {
+    log_.push_back("OpenForReading " + Quoted(path));
+    auto found = files.find(path);
+    if (found == files.end()) throw FileOpenFailed(path, "not found");
+    return ReaderOverBytes(found->second);
+  }
   void CreateAndWrite(const std::string& path, const unsigned char* data,
                       std::size_t size) override {
     log_.push_back("CreateAndWrite " + Quoted(path));
@@ -41,13 +53,17 @@ class FakeFiles : public IFiles {
     files[path] = Bytes(data, data + size);
   }
 
-  void Add(const std::string& path, Bytes bytes = {'x'}) { files[path] = std::move(bytes); }
+  // A file whose content the test leaves open: a small bitmap, which is what a name ending
+  // in .bmp must hold and which nothing else reads.
+  void Add(const std::string& path) { files[path] = SampleBitmap(); }
+  void Add(const std::string& path, Bytes bytes) { files[path] = std::move(bytes); }
   void Add(const std::string& path, const std::string& text) {
     files[path] = Bytes(text.begin(), text.end());
   }
 
   std::map<std::string, Bytes> files;
   std::set<std::string> folders;  // exist, but are no files
+  std::size_t maxName = 259;
 
  private:
   CallLog& log_;

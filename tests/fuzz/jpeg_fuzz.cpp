@@ -17,6 +17,8 @@ using tapesto::IFiles;
 
 class MemoryFiles : public IFiles {
  public:
+  bool NameTooLong(const std::string&) override { return false; }
+  std::string FaultText(tapesto::FileFault) override { return {}; }
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
   void Delete(const std::string& path) override { files.erase(path); }
   std::vector<unsigned char> ReadWhole(const std::string& path) override { return files.at(path); }

@@ -1,5 +1,9 @@
 #include "tests/support/sample_jpeg.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 namespace tapesto {
 
 // A 9 x 5 colour gradient, 2x2 chroma subsampled: cjpeg -quality 90 -optimize.
@@ -50,6 +54,26 @@ const std::vector<unsigned char>& SampleJpegBitmapRows() {
     0x39, 0x77, 0x46, 0x42, 0xA2, 0x4E, 0x4E, 0xC2, 0x4D, 0x5C, 0xD0, 0x00,
   };
   return bytes;
+}
+
+std::vector<unsigned char> SampleBitmap() {
+  const std::vector<unsigned char>& rows = SampleJpegBitmapRows();
+  std::vector<unsigned char> file(54 + rows.size(), 0);
+  auto put = [&file](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<std::uint32_t>(54 + rows.size()));
+  put(10, 54);
+  put(14, 40);
+  put(18, kSampleJpegWidth);
+  put(22, kSampleJpegHeight);
+  file[26] = 1;
+  file[28] = 24;
+  put(34, static_cast<std::uint32_t>(rows.size()));
+  std::copy(rows.begin(), rows.end(), file.begin() + 54);
+  return file;
 }
 
 }  // namespace tapesto

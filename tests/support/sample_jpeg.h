@@ -12,5 +12,7 @@ constexpr int kSampleJpegHeight = 5;
 const std::vector<unsigned char>& SampleJpeg();
 // Its 24-bit bitmap rows, bottom row first, each padded to 28 bytes.
 const std::vector<unsigned char>& SampleJpegBitmapRows();
+// The same pixels as a 24-bit bitmap file.
+std::vector<unsigned char> SampleBitmap();
 
 }  // namespace tapesto

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "core/jpeg.h"
 #include "platform/system.h"
+#include "platform/win32/desktop_win32.h"
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
@@ -106,6 +107,37 @@ TEST_F(Win32FilesTest, FailuresRaiseTheFileErrorsWithFullPathAndSystemText) {
         FileCreateFailed(Path("no folder\\x.bmp"), SystemText(ERROR_PATH_NOT_FOUND)).Message());
   }
   SetCurrentDirectoryA(before);
+}
+
+TEST_F(Win32FilesTest, ANameIsTooLongByTheCharactersTheFileCallsTake) {
+  // 壁 is two bytes in code page 932 (one in UTF-16): the limit counts characters.
+  const std::string kabe = "\x95\xC7";
+  const std::string fits = "C:\\" + std::string(252, 'x') + ".bmp";  // 259 characters
+  const struct {
+    std::string path;
+    bool tooLong;
+  } cases[] = {
+      {fits, false},
+      {fits + "p", true},
+      {"C:\\" + [&] { std::string s; for (int i = 0; i < 200; ++i) s += kabe; return s; }() + ".bmp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files_.NameTooLong(c.path), c.tooLong) << c.path.size();
+  EXPECT_EQ(files_.FaultText(FileFault::NameTooLong), SystemText(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(files_.FaultText(FileFault::InvalidData), SystemText(ERROR_INVALID_DATA));
+  EXPECT_FALSE(files_.FaultText(FileFault::InvalidData).empty());
+}
+
+TEST(Win32ShellTest, ADocumentThatCannotBeOpenedIsNamedInAnError) {
+  char temp[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  const std::string missing = std::string(temp) + "tapesto-no-such-help.chm";
+  Win32Shell shell;
+  try {
+    shell.OpenDocument(nullptr, missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), FileOpenFailed(missing, SystemText(ERROR_FILE_NOT_FOUND)).Message());
+  }
 }
 
 TEST_F(Win32FilesTest, ConvertsThroughTheRealFilesAndLeavesNoTargetOnAJpegError) {

@@ -96,27 +96,6 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes) {
   ASSERT_EQ(written, bytes.size()) << path;
 }
 
-// The sample JPEG's pixels as a 24-bit bitmap file.
-Bytes SampleBitmap() {
-  const Bytes& rows = SampleJpegBitmapRows();
-  Bytes file(54 + rows.size(), 0);
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put(2, static_cast<uint32_t>(54 + rows.size()));
-  put(10, 54);
-  put(14, 40);
-  put(18, kSampleJpegWidth);
-  put(22, kSampleJpegHeight);
-  file[26] = 1;
-  file[28] = 24;
-  put(34, static_cast<uint32_t>(rows.size()));
-  std::copy(rows.begin(), rows.end(), file.begin() + 54);
-  return file;
-}
-
 std::string TestExecutableDir() {
   char module[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
