@@ -112,6 +112,8 @@ make_prefix() {
   fi
   # Wine refuses a prefix that belongs to someone else.
   [ -O "$WINEPREFIX" ] || fail "prefix not ours"
+  . "$e2e_root/scripts/wine-fonts"
+  wine_fonts "$WINEPREFIX"
 }
 
 start_xvfb() {

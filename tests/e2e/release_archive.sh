@@ -11,6 +11,8 @@ mkdir -p "$WINEPREFIX"
 wine wineboot -i >/dev/null 2>&1 || true
 wineserver -w
 [ -O "$WINEPREFIX" ] || fail "prefix not ours"
+. "$e2e_root/scripts/wine-fonts"
+wine_fonts "$WINEPREFIX"
 start_xvfb
 wine cmd /c exit 0 >/dev/null 2>&1
 
