@@ -24,7 +24,7 @@ WinControl* ControlOfWindow(WindowHandle window);
 
 class Win32Ui : public IUiBackend {
  public:
-  // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.
+  // dpi: the screen's dots per inch that places, sizes, fonts and glyphs scale to; 0 reads it.
   explicit Win32Ui(int dpi = 0);
   ~Win32Ui() override;
 
