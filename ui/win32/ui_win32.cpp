@@ -296,12 +296,13 @@ Win32Ui::Win32Ui(int dpi) {
   RegisterClasses();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (dpi <= 0) {
-    HDC screen = GetDC(nullptr);
-    dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+  HDC screen = GetDC(nullptr);
+  if (screen) {
+    const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    if (screenDpi > 0) screenDpi_ = screenDpi;
+    ReleaseDC(nullptr, screen);
   }
-  dpi_ = dpi > 0 ? dpi : 96;
+  dpi_ = dpi > 0 ? dpi : screenDpi_;
 }
 
 Win32Ui::~Win32Ui() {
