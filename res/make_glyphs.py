@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns the pixel maps of glyphs.txt into C++: one function per glyph returning a Glyph."""
+"""Turns the pixel maps of glyphs.txt into C++: one function per glyph returning a Glyph with
+every height it is drawn at."""
 import sys
 
 
@@ -34,16 +35,32 @@ def read_glyphs(path):
 
 def main():
     source, target = sys.argv[1], sys.argv[2]
+    drawings = {}  # name -> [(width, height, rows)], in the order of the file
+    for name, width, height, rows in read_glyphs(source):
+        drawings.setdefault(name, []).append((width, height, rows))
+    heights = None
+    for name, images in drawings.items():
+        these = sorted(height for _, height, _ in images)
+        if len(set(these)) != len(these):
+            sys.exit(f"glyphs.txt: {name} is drawn twice at one height")
+        if heights is not None and these != heights:
+            sys.exit(f"glyphs.txt: {name} is drawn at heights {these}, the others at {heights}")
+        heights = these
     out = ["// Drawn from res/glyphs.txt by res/make_glyphs.py; edit those, not this.",
            '#include "app/glyphs.h"', "", "namespace tapesto::glyphs {", ""]
-    for name, width, height, rows in read_glyphs(source):
-        used = {c for r in rows for c in r if c != "."}
-        # The background takes a colour that no pixel of the picture uses.
-        background = next(c for c in "d3678f0123456789abcdef" if c not in used)
-        pixels = "".join(background if c == "." else c for r in rows for c in r)
-        data = "".join(f"\\x{int(c, 16):02x}" for c in pixels)
-        out += [f"const Glyph& {name}() {{",
-                f'  static const Glyph glyph{{{width}, {height}, std::string("{data}", {len(pixels)})}};',
+    # Constant data: nothing to build at start-up, and a button's copy is two words.
+    for name, images in drawings.items():
+        out.append(f"constexpr GlyphImage k{name}[] = {{")
+        for width, height, rows in sorted(images, key=lambda image: image[1]):
+            used = {c for r in rows for c in r if c != "."}
+            # The background takes a colour that no pixel of the picture uses.
+            background = next(c for c in "d3678f0123456789abcdef" if c not in used)
+            pixels = "".join(background if c == "." else c for r in rows for c in r)
+            pixels += "0" * (len(pixels) % 2)
+            # Two pixels to a byte, the first in the high half.
+            data = "".join(f"\\x{pixels[i:i + 2]}" for i in range(0, len(pixels), 2))
+            out.append(f'    {{{width}, {height}, std::string_view("{data}", {len(pixels) // 2})}},')
+        out += ["};", "", f"const Glyph& {name}() {{", f"  static constexpr Glyph glyph{{k{name}}};",
                 "  return glyph;", "}", ""]
     out.append("}  // namespace tapesto::glyphs")
     with open(target, "w", encoding="utf-8") as f:

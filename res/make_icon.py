@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds a 16-colour .ico from the text pixel maps of icon.txt."""
+"""Builds a 16-colour .ico from text pixel maps (icon.txt, tray_icon.txt), one image per size."""
+import os
 import struct
 import sys
 
@@ -25,11 +26,14 @@ def read_maps(path):
         rows.append(line)
     if size:
         maps.append((size, rows))
+    name = os.path.basename(path)
+    if len({size for size, _ in maps}) != len(maps):
+        sys.exit(f"{name}: a size is drawn twice")
     for size, rows in maps:
         if len(rows) != size or any(len(r) != size for r in rows):
-            sys.exit(f"icon.txt: the {size}x{size} map is not {size} rows of {size} pixels")
+            sys.exit(f"{name}: the {size}x{size} map is not {size} rows of {size} pixels")
         if any(c not in "0123456789abcdef." for r in rows for c in r):
-            sys.exit(f"icon.txt: the {size}x{size} map has a pixel outside 0-9, a-f and '.'")
+            sys.exit(f"{name}: the {size}x{size} map has a pixel outside 0-9, a-f and '.'")
     return maps
 
 

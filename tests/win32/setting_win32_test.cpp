@@ -238,23 +238,35 @@ TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
   EXPECT_EQ(FontHeightOf(d.Window(d.sg->Label1)), -20);  // 19.5 rounded
 }
 
-TEST(SettingDialogWin32, ButtonsCarryTheirGlyphsWhenTheCommonControlsDrawThem) {
-  RealDialog d(96);
-  const std::pair<BitBtn*, int> buttons[] = {{d.sg->BitBtn1, 14},
-                                             {d.sg->BitBtn8, 14},
-                                             {d.sg->BitBtn7, 11},
-                                             {d.sg->BitBtn9, 14},
-                                             {d.sg->BitBtn0, 15}};
-  for (const auto& [button, width] : buttons) {
-    BUTTON_IMAGELIST image{};
-    ASSERT_TRUE(
-        SendMessageA(d.Window(button), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image)))
-        << button->Name;
-    int w = 0, h = 0;
-    ASSERT_TRUE(ImageList_GetIconSize(image.himl, &w, &h));
-    EXPECT_EQ(w, width) << button->Name;
-    EXPECT_EQ(h, 16) << button->Name;
-    EXPECT_EQ(image.uAlign, BUTTON_IMAGELIST_ALIGN_LEFT);
+// Each glyph is drawn for the dialog's scale: 16 pixels high at 96 dpi, 24 at 144, 32 at 192;
+// between them the smaller drawing, unscaled.
+TEST(SettingDialogWin32, ButtonsCarryTheGlyphDrawnForTheirScaleWhenTheCommonControlsDrawThem) {
+  const struct {
+    int dpi, height;
+    int widths[5];  // 参照..., OK, ｷｬﾝｾﾙ, 詳細, ヘルプ
+  } cases[] = {
+      {96, 16, {14, 14, 11, 14, 15}},
+      {120, 16, {14, 14, 11, 14, 15}},
+      {144, 24, {21, 21, 17, 21, 23}},
+      {192, 32, {28, 28, 22, 28, 30}},
+  };
+  for (const auto& c : cases) {
+    RealDialog d(c.dpi);
+    BitBtn* buttons[] = {d.sg->BitBtn1, d.sg->BitBtn8, d.sg->BitBtn7, d.sg->BitBtn9, d.sg->BitBtn0};
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(buttons[i]->Name + " at " + std::to_string(c.dpi) + " dpi");
+      BUTTON_IMAGELIST image{};
+      ASSERT_TRUE(SendMessageA(d.Window(buttons[i]), BCM_GETIMAGELIST, 0,
+                               reinterpret_cast<LPARAM>(&image)));
+      int w = 0, h = 0;
+      ASSERT_TRUE(ImageList_GetIconSize(image.himl, &w, &h));
+      EXPECT_EQ(w, c.widths[i]);
+      EXPECT_EQ(h, c.height);
+      EXPECT_EQ(image.uAlign, BUTTON_IMAGELIST_ALIGN_LEFT);
+      // The picture fits in its button, inside the button's own frame.
+      const RECT frame = ClientRectOf(d.Window(buttons[i]));
+      EXPECT_LE(h, frame.bottom - frame.top - 4);
+    }
   }
 }
 

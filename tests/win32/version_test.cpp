@@ -74,18 +74,26 @@ TEST_F(VersionRecord, NamesAJapaneseApplicationForWin32) {
   EXPECT_EQ(static_cast<const WORD*>(value)[1], 932);
 }
 
-TEST(Resources, CarryTheIconAndAManifestForTheCommonControlsDpiAwarenessAndEveryWindows) {
+TEST(Resources, CarryTheIconsAndAManifestForTheCommonControlsDpiAwarenessAndEveryWindows) {
   HMODULE program = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  HRSRC group = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
-  ASSERT_NE(group, nullptr);
-  const auto* directory = static_cast<const WORD*>(LockResource(LoadResource(program, group)));
-  EXPECT_EQ(directory[2], 2);  // two images: 16x16 and 32x32
-  const BYTE* entries = reinterpret_cast<const BYTE*>(directory + 3);
-  for (int i = 0; i < 2; ++i) {
-    const BYTE* entry = entries + 14 * i;
-    EXPECT_EQ(entry[0], i == 0 ? 16 : 32);
-    EXPECT_EQ(entry[2], 16);  // colours
+  // The program's icon and the tray's, each drawn at the small-icon sizes of 96, 120, 144 and
+  // 192 dpi and the large one of 144, in 16 colours.
+  for (int id : {1, 2}) {
+    SCOPED_TRACE("icon " + std::to_string(id));
+    HRSRC group =
+        FindResourceA(program, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    const auto* directory = static_cast<const WORD*>(LockResource(LoadResource(program, group)));
+    const BYTE* entries = reinterpret_cast<const BYTE*>(directory + 3);
+    std::vector<int> sizes;
+    for (int i = 0; i < directory[2]; ++i) {
+      const BYTE* entry = entries + 14 * i;
+      EXPECT_EQ(entry[0], entry[1]);
+      EXPECT_EQ(entry[2], 16);  // colours
+      sizes.push_back(entry[0]);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 48}));
   }
 
   HRSRC manifest = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));

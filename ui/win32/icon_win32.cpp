@@ -7,10 +7,15 @@
 namespace tapesto {
 
 IconHandle Win32Ui::LoadIconResource(int id) {
-  // The small image, as the tray shows it; an image of its own, freed with DestroyIcon.
+  // The small image, as the tray shows it: the shell's small-icon size (16, 20, 24 or 32
+  // pixels at 96, 120, 144 or 192 dpi, on Windows and in Wine's tray alike), at this backend's
+  // dpi. The resource holds each of these sizes drawn, and LoadImage takes the one of the exact
+  // size, unscaled. An image of its own, freed with DestroyIcon.
+  const int width = MulDiv(GetSystemMetrics(SM_CXSMICON), dpi_, screenDpi_);
+  const int height = MulDiv(GetSystemMetrics(SM_CYSMICON), dpi_, screenDpi_);
   SetLastError(ERROR_SUCCESS);
-  HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
-                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+  HANDLE icon =
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, 0);
   if (!icon) throw OutOfResources(LastErrorText());
   return icon;
 }

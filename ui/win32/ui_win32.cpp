@@ -296,12 +296,13 @@ Win32Ui::Win32Ui(int dpi) {
   RegisterClasses();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (dpi <= 0) {
-    HDC screen = GetDC(nullptr);
-    dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+  HDC screen = GetDC(nullptr);
+  if (screen) {
+    const int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    if (screenDpi > 0) screenDpi_ = screenDpi;
+    ReleaseDC(nullptr, screen);
   }
-  dpi_ = dpi > 0 ? dpi : 96;
+  dpi_ = dpi > 0 ? dpi : screenDpi_;
 }
 
 Win32Ui::~Win32Ui() {
@@ -330,17 +331,19 @@ void* Win32Ui::FontFor(const std::string& name, int height) {
   return font;
 }
 
-// The glyph with its transparent colour masked out, in an image list for the button.
+// The glyph drawn for the dialog's scale, its transparent colour masked out, in an image list
+// for the button.
 void* Win32Ui::GlyphList(const Glyph& glyph) {
-  const int width = glyph.Width, height = glyph.Height;
-  if (glyph.Empty() || glyph.Pixels.size() != static_cast<size_t>(width) * height) return nullptr;
+  const GlyphImage& image = glyph.ForHeight(Scale(16));
+  const int width = image.Width, height = image.Height;
+  if (image.Empty()) return nullptr;
   unsigned char* bits = nullptr;
   HBITMAP bitmap = static_cast<HBITMAP>(MakeTopDownBitmap(width, height, &bits));
   if (!bitmap) return nullptr;
   const int stride = (width * 3 + 3) & ~3;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint32_t rgb = kGlyphPalette[glyph.At(x, y)];
+      const uint32_t rgb = kGlyphPalette[image.At(x, y)];
       unsigned char* pixel = bits + y * stride + x * 3;
       pixel[0] = rgb & 0xFF;
       pixel[1] = (rgb >> 8) & 0xFF;
@@ -348,7 +351,7 @@ void* Win32Ui::GlyphList(const Glyph& glyph) {
     }
   HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 1, 0);
   if (list) {
-    const uint32_t clear = kGlyphPalette[glyph.TransparentIndex()];
+    const uint32_t clear = kGlyphPalette[image.TransparentIndex()];
     ImageList_AddMasked(list, bitmap, RGB(clear >> 16, (clear >> 8) & 0xFF, clear & 0xFF));
     glyphLists_.push_back(list);
   }
@@ -397,7 +400,7 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
       child(0, L"BUTTON", BS_NOTIFY | (params.DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
       if (hwnd && !params.ButtonGlyph.Empty()) {
         if (auto list = static_cast<HIMAGELIST>(GlyphList(params.ButtonGlyph))) {
-          BUTTON_IMAGELIST image{list, {2, 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+          BUTTON_IMAGELIST image{list, {Scale(2), 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
           SendMessageW(hwnd, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
         }
       }

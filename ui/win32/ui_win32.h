@@ -24,7 +24,8 @@ WinControl* ControlOfWindow(WindowHandle window);
 
 class Win32Ui : public IUiBackend {
  public:
-  // dpi: the screen's dots per inch that places, sizes and fonts scale to; 0 reads it.
+  // dpi: the screen's dots per inch that places, sizes, fonts, glyphs and the small icon
+  // scale to; 0 reads it.
   explicit Win32Ui(int dpi = 0);
   ~Win32Ui() override;
 
@@ -62,6 +63,7 @@ class Win32Ui : public IUiBackend {
   void ShowTaskbarButton();
 
   int dpi_ = 96;
+  int screenDpi_ = 96;  // the system's, which its metrics are for
   PictureDecoder pictureDecoder_;
   std::vector<void*> glyphLists_;  // HIMAGELIST, one per button with a glyph
 
