@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Settings files that are no settings files, with "-EXIT": a folder, 10 MB of random bytes,
 # paths of 5000 bytes, and a companion program that is a folder. Each reads as what it
-# can, applies what exists and ends with 0, without an error box; the registry and
-# tapesto.bmp are touched only by a wallpaper that is really applied.
+# can, applies what exists and ends with 0, without an error box, but for the path too long
+# for Windows' file calls, which the error box names; the registry and tapesto.bmp are
+# touched only by a wallpaper that is really applied.
 source "$(dirname "$0")/lib.sh"
 setup_all 20:00  # the night slot: slot4.bmp
 source "$(dirname "$0")/bad_input.sh"
@@ -34,13 +35,14 @@ expect_exit "random bytes" -EXIT
 expect_untouched "random bytes"
 echo "ok: 10 MB of random bytes read as defaults"
 
-# Paths of 5000 bytes are read as their first 2047, which name nothing.
+# Paths of 5000 bytes are read as their first 2047, too long for the file calls: the box
+# names the path (its first thousand characters, as much as the box's text is read).
 long=$(printf 'C:\\%04998d' 0)
 printf '[Bmp4]\r\nfile=%s\r\n[Exec]\r\nFile=%s\r\n' "$long" "$long" >"$prog/tapesto.ini"
 reset_outputs
-expect_exit "5000-byte paths" -EXIT
+expect_error_box "5000-byte paths" "~ファイル \"${long:0:200}*"
 expect_untouched "5000-byte paths"
-echo "ok: 5000-byte paths apply nothing"
+echo "ok: 5000-byte paths are named in the error box, and nothing is applied"
 
 # A companion program that is a folder: the wallpaper is applied, nothing is launched.
 printf '%s\r\n' "$good_ini" >"$prog/tapesto.ini"
