@@ -60,15 +60,22 @@ void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::st
 }
 
 void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
+  // The shell's own box for a failure is left out: the program says it, naming the file.
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.hwnd = static_cast<HWND>(owner);
+  info.lpVerb = "open";
+  info.lpFile = file.c_str();
+  info.lpDirectory = "";
+  info.nShow = SW_SHOWNORMAL;
   SetLastError(ERROR_SUCCESS);
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), nullptr, "", SW_SHOWNORMAL));
-  if (result > 32) return;
+  if (ShellExecuteExA(&info)) return;
   // A document that is missing or that no program opens: said, not passed over. The
   // shell's own codes below 32 name the same errors as the system's, but for these.
   DWORD error = GetLastError();
   if (error == ERROR_SUCCESS) {
-    switch (result) {
+    switch (const auto code = reinterpret_cast<INT_PTR>(info.hInstApp)) {
       case 0: error = ERROR_NOT_ENOUGH_MEMORY; break;
       case SE_ERR_NOASSOC:
       case SE_ERR_ASSOCINCOMPLETE: error = ERROR_NO_ASSOCIATION; break;
@@ -77,7 +84,7 @@ void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
       case SE_ERR_DDEFAIL:
       case SE_ERR_DDEBUSY: error = ERROR_DDE_FAIL; break;
       case SE_ERR_DLLNOTFOUND: error = ERROR_DLL_NOT_FOUND; break;
-      default: error = static_cast<DWORD>(result); break;
+      default: error = static_cast<DWORD>(code); break;
     }
   }
   throw FileOpenFailed(file, SystemErrorText(error));
