@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "platform/system.h"
+#include "platform/win32/error_text_win32.h"
 #include "platform/win32/text_win32.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -268,14 +269,7 @@ WinControl* ControlOfWindow(WindowHandle window) { return Bound(Hwnd(window)); }
 
 std::string LastErrorText() {
   const DWORD code = GetLastError();
-  if (code == ERROR_SUCCESS) return "";
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length ? std::string(text, length) : std::string();
-  if (text) LocalFree(text);
-  return TrimSystemText(result, SystemCodePage());
+  return code == ERROR_SUCCESS ? std::string() : SystemErrorText(code);
 }
 
 void* MakeTopDownBitmap(int width, int height, unsigned char** bits) {
