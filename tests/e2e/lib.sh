@@ -187,19 +187,29 @@ end_tapesto() {
 
 # The probe (tests/e2e/probe.cpp) under the test's Wine, and what it wrote to $work/out
 # (UTF-8, whatever the code page).
-probe() { wine "$probe_exe" "$@" >/dev/null 2>&1; }
+probe() { wine "$probe_exe" "$@" >>"$work/wine.log" 2>&1; }
 result() { cat "$work/out"; }
+
+# One of Wine's own programs (reg, cmd), started by its path in the system folder.
+# Named without a path, Wine does not find it as a file and starts it through start.exe and
+# the shell, which now and then fails on a busy machine ("ShellExecuteEx failed: internal
+# error", exit code 1) before the program has run. What it says goes to $work/wine.log.
+wine_tool() {
+  local name=$1
+  shift
+  wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
+}
 
 # Reads the desktop key once: desktop_value NAME then answers from it.
 read_desktop() {
-  wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' >"$work/desktop"
+  wine_tool reg query 'HKCU\Control Panel\Desktop' | tr -d '\r' >"$work/desktop"
 }
 desktop_value() {
   awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print; exit }' "$work/desktop"
 }
 
 set_desktop_value() {
-  wine reg add 'HKCU\Control Panel\Desktop' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+  wine_tool reg add 'HKCU\Control Panel\Desktop' /v "$1" /t REG_SZ /d "$2" /f >>"$work/wine.log"
 }
 
 # The test prepares its prefix, display and clock in this order.
@@ -207,7 +217,7 @@ setup_all() {
   make_prefix
   start_xvfb
   set_clock "$1"
-  wine cmd /c exit 0 >/dev/null 2>&1  # starts the faked wineserver
+  wine_tool cmd /c exit 0 >/dev/null  # starts the faked wineserver
   # The desktop, up before tapesto.exe makes its first window; ends with the wineserver.
   "$e2e_root/scripts/wine-desktop" start "$probe_exe" "$work/wine-desktop" || fail "no desktop"
   make_program_dir

@@ -14,7 +14,7 @@ wineserver -w
 . "$e2e_root/scripts/wine-fonts"
 wine_fonts "$WINEPREFIX"
 start_xvfb
-wine cmd /c exit 0 >/dev/null 2>&1
+wine_tool cmd /c exit 0 >/dev/null
 
 bash "$e2e_root/tests/release/archive.sh" "$@" "$work/release"
 prog=$work/release/unpacked/tapesto

@@ -12,10 +12,10 @@ mkdir -p "$shots"
 
 setup_all 12:00
 # Windows' own font; Wine finds its like among the IPA fonts.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
+wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
 # Every program of the prefix, the probe included, on one virtual desktop that draws frames.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine_tool reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine_tool reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wineserver -k 2>/dev/null || true
 # The virtual desktop, up before the dialog makes its first window: a program that has to
 # start it itself waits only 10 s for it and then can make no window at all.
@@ -243,9 +243,9 @@ echo "ok: a quoted option is saved with a pair more and comes back with its quot
 # records its command line).
 mkdir -p "$prog/editor"
 cp "$companion_exe" "$prog/editor/editor.exe"
-wine reg add 'HKCR\.ini' /ve /d TapestoTestEditor /f >/dev/null 2>&1
-wine reg add 'HKCR\TapestoTestEditor\shell\open\command' /ve \
-  /d "\"$dir_win\\editor\\editor.exe\" \"%1\"" /f >/dev/null 2>&1
+wine_tool reg add 'HKCR\.ini' /ve /d TapestoTestEditor /f >/dev/null
+wine_tool reg add 'HKCR\TapestoTestEditor\shell\open\command' /ve \
+  /d "\"$dir_win\\editor\\editor.exe\" \"%1\"" /f >/dev/null
 rm "$prog/tapesto.ini"
 probe click "$caption" 52 223  # 詳細
 for _ in $(seq 300); do [ -e "$prog/editor/args.txt" ] && break; sleep 0.1; done

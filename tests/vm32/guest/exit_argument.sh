@@ -4,8 +4,8 @@
 # shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
 setup_job 10:00  # the noon slot
-wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "" /f >/dev/null 2>&1
-wine reg add 'HKCU\Control Panel\Desktop' /v TileWallpaper /t REG_SZ /d 7 /f >/dev/null 2>&1
+reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "" /f >/dev/null 2>&1
+reg add 'HKCU\Control Panel\Desktop' /v TileWallpaper /t REG_SZ /d 7 /f >/dev/null 2>&1
 
 step "tapesto.exe -EXIT"
 set +e

@@ -47,8 +47,12 @@ setup_job() {
 
 probe() { wine /job/probe.exe "$@" >/dev/null 2>&1; }
 
+# Wine's reg by its path: named without one, Wine starts it through start.exe and the shell,
+# one more process that can fail on a busy machine before reg has run.
+reg() { wine 'C:\windows\system32\reg.exe' "$@"; }
+
 read_desktop() {
-  wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' >/tmp/desktop
+  reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' >/tmp/desktop
 }
 desktop_value() {
   awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print; exit }' /tmp/desktop
