@@ -207,6 +207,15 @@ read_desktop() {
 desktop_value() {
   awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print; exit }' "$work/desktop"
 }
+# Waits until the desktop's value NAME is VALUE; WHAT names what should have set it.
+wait_value() {
+  for _ in $(seq 100); do
+    read_desktop
+    [ "$(desktop_value "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: $1 is '$(desktop_value "$1")', expected '$2'"
+}
 
 set_desktop_value() {
   wine_tool reg add 'HKCU\Control Panel\Desktop' /v "$1" /t REG_SZ /d "$2" /f >>"$work/wine.log"

@@ -10,15 +10,6 @@ main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
 now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too
 
-# Waits until the desktop's value NAME is VALUE.
-wait_value() {
-  for _ in $(seq 100); do
-    read_desktop
-    [ "$(desktop_value "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: $1 is '$(desktop_value "$1")', expected '$2'"
-}
 # Waits for the Wallpaper value PATH and checks it came within the second from START.
 expect_on_time() {
   probe desktopvalue "$out" Wallpaper "$1" 240000 || fail "$3: the Wallpaper stayed '$(result)'"

@@ -2,7 +2,8 @@
 // program left running could hold open. Texts come and go in UTF-8 and are read and written
 // with the W functions, so that the probe works alike under every system code page.
 //   probe run OUT TIMEOUT_MS COMMAND_LINE   starts the command line as given; writes
-//       "exit N" when it ends in time, else checks it is alive, ends it and writes "running"
+//       "exit N" when it ends in time, else checks it is alive, ends it and writes "running";
+//       "cannot start (error N)" with the system's error when it could not be started
 //   probe errorbox OUT CAPTION TIMEOUT_MS   waits for a message box with that caption,
 //       writes its text (bytes as shown) and presses its OK button
 //   probe boxshown CAPTION TIMEOUT_MS   waits for a message box with that caption and leaves
@@ -84,7 +85,7 @@ int Run(const char* out, DWORD timeout, const char* commandLine) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
-    WriteFile(out, "cannot start");
+    WriteFile(out, "cannot start (error " + std::to_string(GetLastError()) + ")");
     return 1;
   }
   std::string result;

@@ -12,15 +12,6 @@ out=$(win_path "$work/out")
 main_caption='朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ'
 dialog='タペスト<設定>'
 
-# Waits until the desktop's value NAME is VALUE.
-wait_value() {
-  for _ in $(seq 100); do
-    read_desktop
-    [ "$(desktop_value "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: $1 is '$(desktop_value "$1")', expected '$2'"
-}
 find_icon() {
   probe trayicon "$out" 1 30000 || fail "$1: no icon in the tray ($(result))"
   read -r icon_x icon_y <"$work/out" || true  # no newline at the end
