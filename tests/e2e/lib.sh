@@ -126,7 +126,9 @@ start_xvfb() {
 }
 
 # Every Wine process, the wineserver included, sees the clock at hour:minute today
-# (tomorrow when that has passed), as an offset from the real clock.
+# (tomorrow when that has passed), as an offset from the real clock. Files keep their real
+# times (NO_FAKE_STAT): with faked ones, Wine took its own wine.inf for newer than the
+# prefix and installed the prefix anew at the first start.
 set_clock() {
   local now target
   now=$(date +%s)
@@ -134,7 +136,7 @@ set_clock() {
   [ "$target" -gt "$now" ] || target=$(date -d "tomorrow $1" +%s)
   wineserver -k 2>/dev/null || true
   export LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-  export FAKETIME=+$((target - now)) DONT_FAKE_MONOTONIC=1
+  export FAKETIME=+$((target - now)) DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 }
 
 # The program's folder: tapesto.exe, four images (the noon one a JPEG, the others bitmaps)
@@ -200,21 +202,29 @@ wine_tool() {
   wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
 }
 
-# Reads the desktop key once: desktop_value NAME then answers from it.
+# Reads the desktop key once: desktop_value NAME then answers from it. A read that failed
+# (reg's words, on its standard output, go to $work/wine.log) is tried again: once in some
+# thousand starts under load, Wine's reg has exited with 1 without a word on its error
+# output, and a read changes nothing.
 read_desktop() {
-  wine_tool reg query 'HKCU\Control Panel\Desktop' | tr -d '\r' >"$work/desktop"
+  local try
+  for try in 1 2 3; do
+    if wine_tool reg query 'HKCU\Control Panel\Desktop' >"$work/desktop.raw"; then
+      tr -d '\r' <"$work/desktop.raw" >"$work/desktop"
+      return 0
+    fi
+    { echo "note: reg query failed (try $try):"; cat "$work/desktop.raw"; } >>"$work/wine.log"
+  done
+  fail "reg query failed 3 times: $(tail -n 3 "$work/desktop.raw" | tr '\r\n' '  ')"
 }
 desktop_value() {
   awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]*/, ""); print; exit }' "$work/desktop"
 }
-# Waits until the desktop's value NAME is VALUE; WHAT names what should have set it.
+# Waits until the desktop's value NAME is VALUE; WHAT names what should have set it. One
+# probe reads the value every 10 ms for up to 40 s.
 wait_value() {
-  for _ in $(seq 100); do
-    read_desktop
-    [ "$(desktop_value "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: $1 is '$(desktop_value "$1")', expected '$2'"
+  probe desktopvalue "$(win_path "$work/value")" "$1" "$2" 40000 ||
+    fail "$3: $1 is '$(cat "$work/value" 2>/dev/null)', expected '$2'"
 }
 
 set_desktop_value() {

@@ -66,6 +66,7 @@ for n in 1 3 4; do
   choose "$n"
   wait_value Wallpaper "$prog_win\\slot$n.bmp" "key $n"
 done
+read_desktop
 [ "$(desktop_value TileWallpaper)" = 0 ] && [ "$(desktop_value WallpaperStyle)" = 0 ] ||
   fail "key 4: TileWallpaper $(desktop_value TileWallpaper), WallpaperStyle $(desktop_value WallpaperStyle)"
 [ ! -e "$prog/tapesto.bmp" ] || fail "key 4: tapesto.bmp is left"
@@ -74,6 +75,7 @@ wait_value Wallpaper "$prog_win\\tapesto.bmp" "key 2"
 [ "$(head -c 2 "$prog/tapesto.bmp")" = BM ] || fail "key 2: no tapesto.bmp"
 choose 0
 wait_value Wallpaper "" "key 0"
+read_desktop
 [ "$(desktop_value TileWallpaper)" = 0 ] && [ "$(desktop_value WallpaperStyle)" = 0 ] ||
   fail "key 0: TileWallpaper $(desktop_value TileWallpaper), WallpaperStyle $(desktop_value WallpaperStyle)"
 [ ! -e "$prog/tapesto.bmp" ] || fail "key 0: tapesto.bmp is left"
