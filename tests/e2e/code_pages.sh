@@ -12,9 +12,9 @@ shift
 source "$(dirname "$0")/lib.sh"
 setup_all 10:00  # the noon slot
 code_page=$TAPESTO_CODE_PAGE
-# Windows' own font, whose like Wine finds among the IPA fonts; and windows framed by Wine
-# itself, with their captions, on this display that has no window manager.
-wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+use_windows_font
+# Windows framed by Wine itself, with their captions, on this display that has no window
+# manager.
 wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
 case $code_page in

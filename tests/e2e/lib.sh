@@ -202,6 +202,11 @@ wine_tool() {
   wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
 }
 
+# Windows' own font for the program's windows; Wine finds its like among the IPA fonts.
+use_windows_font() {
+  wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+}
+
 # Reads the desktop key once: desktop_value NAME then answers from it. A read that failed
 # (reg's words, on its standard output, go to $work/wine.log) is tried again: once in some
 # thousand starts under load, Wine's reg has exited with 1 without a word on its error

@@ -11,8 +11,7 @@ shots=$e2e_root/build/screenshots
 mkdir -p "$shots"
 
 setup_all 12:00
-# Windows' own font; Wine finds its like among the IPA fonts.
-wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+use_windows_font
 # Every program of the prefix, the probe included, on one virtual desktop that draws frames.
 wine_tool reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine_tool reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
