@@ -27,7 +27,7 @@ bool IsResume(uintptr_t event) {
 
 TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {
   Name = "Form1";
-  SetCaption(UiText::Program("朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ"));
+  SetCaption("朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
   ClientWidth = 332;
   ClientHeight = 36;
   MinimizeBox = true;
@@ -103,7 +103,7 @@ TMenuItem* TForm1::MakeMenuItem(const char* name, const char* caption,
                                 void (TForm1::*handler)(Component*)) {
   TMenuItem* item = new TMenuItem(this);
   item->Name = name;
-  item->Caption = UiText::Program(caption);
+  item->Caption = caption;
   if (handler) item->OnClick = [this, handler](Component* sender) { (this->*handler)(sender); };
   PM1->Add(item);
   return item;
@@ -112,7 +112,7 @@ TMenuItem* TForm1::MakeMenuItem(const char* name, const char* caption,
 Button* TForm1::MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*)) {
   Button* button = new Button(this);
   button->SetParent(this);
-  button->SetCaption(UiText::Program(caption));
+  button->SetCaption(caption);
   button->SetBounds(left, 8, 75, 25);
   button->OnClick = [this, handler](Component* sender) { (this->*handler)(sender); };
   return button;

@@ -37,22 +37,20 @@ int main() {
   SettingsStore settings(profile, process);
   // The screen's depth is read once, before any window is made.
   JpegConverter jpeg(files, desktop.ColorDepth());
-  // The user's data (paths, tapesto.ini's values) is in the system's code page.
-  const CodePage codePage = SystemCodePage();
-  WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, settings, codePage);
+  WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, settings);
   ProgramState state(settings);
 
   Win32Ui ui;
   ui.SetPictureDecoder(
-      [&files, &codePage](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-        return DecodeJpegPreview(files, path, box, picture, codePage);
+      [&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+        return DecodeJpegPreview(files, path, box, picture);
       });
   auto application = std::make_unique<Application>(ui);
   try {
     CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},
                        {settings, desktop, shell, files});
   } catch (const std::exception& error) {
-    ui.ShowErrorBox(nullptr, UiText::Program("アプリケーション エラー"), FatalErrorText(error));
+    ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));
     return 1;
   }
   RunProgram(*application);

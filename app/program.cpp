@@ -6,7 +6,7 @@ namespace tapesto {
 
 ProgramForms CreateProgramForms(Application& application, MainFormServices services,
                                 SettingServices settingServices) {
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   ProgramForms forms;
   forms.Form1 = application.CreateForm<TForm1>(services);
   // Made even when the start-up sequence asked to end: the quit request waits in the queue.
@@ -20,11 +20,11 @@ void RunProgram(Application& application) {
   application.Run();
 }
 
-UiText FatalErrorText(const std::exception& error) {
+std::string FatalErrorText(const std::exception& error) {
   const auto* own = dynamic_cast<const Exception*>(&error);
   const std::string className = own ? own->ClassName() : "std::exception";
-  const UiText message = own ? own->Text() : UiText::Program(error.what());
-  return UiText::Program("例外 " + className + " がモジュール tapesto.exe で発生しました。\n") +
+  const std::string message = own ? own->Message() : error.what();
+  return "例外 " + className + " がモジュール tapesto.exe で発生しました。\n" +
          ErrorBoxText(message);
 }
 

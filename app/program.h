@@ -29,6 +29,6 @@ namespace tapesto {
 
 // The text of the system-style box for an error that escaped making the windows:
 // the error's class and its message.
-UiText FatalErrorText(const std::exception& error);
+std::string FatalErrorText(const std::exception& error);
 
 }  // namespace tapesto

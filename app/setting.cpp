@@ -20,9 +20,8 @@ void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path) {
 }
 
 bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
-                       PreviewPicture& picture, const CodePage& systemCodePage) {
-  const std::string extension = PathExtension(path, systemCodePage);
-  if (extension != ".JPG" && extension != ".JPEG") return false;
+                       PreviewPicture& picture) {
+  if (!IsJpegPath(path)) return false;
   try {
     return DecodeJpegPicture(*files.OpenForReading(path), box, picture);
   } catch (...) {
@@ -33,7 +32,7 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
 
 TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), services_(services) {
   Name = "sgForm";
-  SetCaption(UiText::Program("タペスト<設定>"));
+  SetCaption("タペスト<設定>");
   ClientWidth = 482;
   ClientHeight = 247;
   MinimizeBox = false;
@@ -90,7 +89,7 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
   OD1->Filter =
-      UiText::Program("対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
+      "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
   OD1->HideReadOnly = true;
   OD1->FileMustExist = true;
   OD1->EnableSizing = true;
@@ -102,7 +101,7 @@ Label* TsgForm::MakeLabel(const char* name, const char* caption, int left, int t
   auto* label = new Label(this);
   label->Name = name;
   label->SetParent(this);
-  label->SetCaption(UiText::Program(caption));
+  label->SetCaption(caption);
   label->SetBounds(left, top, width, 13);
   label->FontHeight = 13;
   return label;
@@ -123,7 +122,7 @@ BitBtn* TsgForm::MakeButton(const char* name, const char* caption, const Glyph& 
   auto* button = new BitBtn(this);
   button->Name = name;
   button->SetParent(this);
-  button->SetCaption(UiText::Program(caption));
+  button->SetCaption(caption);
   button->SetBounds(left, top, width, height);
   button->SetTabOrder(tabOrder);
   button->ButtonGlyph = glyph;
@@ -136,7 +135,7 @@ CheckBox* TsgForm::MakeCheckBox(const char* name, const char* caption, int left,
   auto* box = new CheckBox(this);
   box->Name = name;
   box->SetParent(this);
-  box->SetCaption(UiText::Program(caption));
+  box->SetCaption(caption);
   box->SetBounds(left, top, 49, 17);
   box->SetTabOrder(tabOrder);
   return box;

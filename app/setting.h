@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "base/code_page.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -31,9 +30,9 @@ void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path);
 
 // Reads a JPEG for the file dialog's preview with our own decoder, at the scale for the
 // preview's box; false for a file of another kind and for one that cannot be read or
-// decoded. Never throws. The path is in the system's code page.
+// decoded. Never throws.
 bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
-                       PreviewPicture& picture, const CodePage& systemCodePage);
+                       PreviewPicture& picture);
 
 class TsgForm : public Form {
  public:

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/text.h"
+
 namespace tapesto {
 
 namespace {
@@ -18,7 +20,7 @@ std::string Format(const char* format, Args... args) {
 }  // namespace
 
 EIniFileException IniCannotWrite(const std::string& settingsFile) {
-  return EIniFileException(UiText::System(settingsFile) + UiText::Program(" に書き込めません"));
+  return EIniFileException(settingsFile + " に書き込めません");
 }
 
 ERegistryException RegistryValueFailed(const std::string& valueName) {
@@ -32,25 +34,19 @@ EJPEG JpegTooManyScans() { return EJPEG("JPEG ファイルのスキャン数が�
 namespace {
 
 // "ファイル "path". system text" and the program's ending.
-UiText NamingAFile(const UiText& path, const std::string& systemText, const char* ending) {
-  return UiText::Program("ファイル \"") + path + UiText::Program("\". ") +
-         UiText::System(systemText) + UiText::Program(ending);
+std::string NamingAFile(const std::string& path, const std::string& systemText,
+                        const char* ending) {
+  return "ファイル \"" + path + "\". " + systemText + ending;
 }
 
 }  // namespace
 
 EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText) {
-  return EFOpenError(NamingAFile(UiText::System(path), systemText, " は開けません"));
+  return EFOpenError(NamingAFile(path, systemText, " は開けません"));
 }
 
 EFCreateError FileCreateFailed(const std::string& path, const std::string& systemText) {
-  return EFCreateError(NamingAFile(UiText::System(path), systemText, " を作成できません"));
-}
-
-EFOpenError NameNotInCodePage(const std::string& utf8Path) {
-  return EFOpenError(
-      UiText::Program("ファイル \"") + UiText::Unicode(utf8Path) +
-      UiText::Program("\" の名前はこのシステムの文字コードで表せないため使えません"));
+  return EFCreateError(NamingAFile(path, systemText, " を作成できません"));
 }
 
 EReadError StreamReadFailed() { return EReadError("ストリームからの読み込みエラー"); }
@@ -64,24 +60,30 @@ EStreamError MemoryStreamOutOfMemory() {
 EOutOfMemory OutOfMemory() { return EOutOfMemory("メモリが足りません"); }
 
 EOutOfResources OutOfResources(const std::string& systemText) {
-  return EOutOfResources(systemText.empty() ? UiText::Program("システム リソースが足りません")
-                                            : UiText::System(systemText));
+  return EOutOfResources(systemText.empty() ? std::string("システム リソースが足りません")
+                                            : systemText);
 }
 
-std::string TrimSystemText(std::string text, const CodePage& systemCodePage) {
+std::string TrimSystemText(std::string text) {
   constexpr size_t kMax = 255;
-  // Cut before a character that would lose its last byte.
-  text.resize(WholeCharactersLength(text, kMax, systemCodePage));
-  while (!text.empty()) {
-    unsigned char last = static_cast<unsigned char>(text.back());
+  text.resize(WholeCharactersLength(text, kMax));
+  // The Japanese full stop ends the system's sentences as "." does the English ones.
+  constexpr std::string_view kIdeographicStop = "。";
+  for (;;) {
+    if (text.ends_with(kIdeographicStop)) {
+      text.resize(text.size() - kIdeographicStop.size());
+      continue;
+    }
+    if (text.empty()) break;
+    const unsigned char last = static_cast<unsigned char>(text.back());
     if (last > ' ' && last != '.') break;
     text.pop_back();
   }
   return text;
 }
 
-UiText ErrorBoxText(const UiText& message) {
-  if (message.LastByte() > '.') return message + UiText::Program(".");
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
   return message;
 }
 

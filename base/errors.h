@@ -1,4 +1,4 @@
-// The program's errors. Each carries its message: the program's own Shift-JIS text, with
+// The program's errors. Each carries its message in UTF-8: the program's own text, with
 // the user's data (a path) or the system's text in it where the error names them; nothing
 // below the application catches them.
 #pragma once
@@ -6,27 +6,19 @@
 #include <exception>
 #include <string>
 
-#include "base/code_page.h"
-#include "base/ui_text.h"
 
 namespace tapesto {
 
 class Exception : public std::exception {
  public:
-  // A message of the program's own (Shift-JIS).
-  explicit Exception(const std::string& message) : Exception(UiText::Program(message)) {}
-  explicit Exception(const char* message) : Exception(UiText::Program(message)) {}
-  explicit Exception(UiText message) : text_(std::move(message)), message_(text_.Bytes()) {}
-  // The message's bytes, its pieces one after the other.
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  explicit Exception(const char* message) : message_(message) {}
   const std::string& Message() const noexcept { return message_; }
-  // The message with the code page of each piece, as the error box shows it.
-  const UiText& Text() const noexcept { return text_; }
   const char* what() const noexcept override { return message_.c_str(); }
   // The class's own name, as a fatal error box shows it.
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
  private:
-  UiText text_;
   std::string message_;
 };
 
@@ -52,15 +44,13 @@ TAPESTO_ERROR_CLASS(EWriteError, EStreamError);
 #undef TAPESTO_ERROR_CLASS
 
 // The errors with their texts, placeholders filled.
-// Paths are the user's data, in the system's code page.
 EIniFileException IniCannotWrite(const std::string& settingsFile);
 ERegistryException RegistryValueFailed(const std::string& valueName);
 EJPEG JpegError(int msgCode);
 // A JPEG file with more scans than any encoder writes, refused before it ties the
 // program up.
 EJPEG JpegTooManyScans();
-// systemText: the system's description of the error in its code page, already trimmed
-// (TrimSystemText).
+// systemText: the system's description of the error, already trimmed (TrimSystemText).
 EFOpenError FileOpenFailed(const std::string& path, const std::string& systemText);
 EFCreateError FileCreateFailed(const std::string& path, const std::string& systemText);
 EReadError StreamReadFailed();
@@ -69,17 +59,12 @@ EStreamError MemoryStreamOutOfMemory();
 EOutOfMemory OutOfMemory();
 // The bitmap could not be had: the system's own text, or a fixed one when it gives none.
 EOutOfResources OutOfResources(const std::string& systemText);
-// A file whose name the system's code page cannot hold (and that has no short name that it
-// can): the name in UTF-8.
-EFOpenError NameNotInCodePage(const std::string& utf8Path);
-
-// The system's text for an error as file errors show it: at most 255 bytes, never half of
-// a character of the system's code page, with trailing blanks, control characters and "."
-// removed.
-std::string TrimSystemText(std::string text, const CodePage& systemCodePage);
+// The system's text for an error as file errors show it: at most 255 characters, never half
+// of one, with trailing blanks, control characters, "." and "。" removed.
+std::string TrimSystemText(std::string text);
 
 // The text of the application's error box for a message: "." is appended when the
 // message is not empty and its last byte sorts after ".".
-UiText ErrorBoxText(const UiText& message);
+std::string ErrorBoxText(const std::string& message);
 
 }  // namespace tapesto

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/text.h"
+
 namespace tapesto {
 
 namespace {
@@ -134,7 +136,7 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
   const auto at = FindKey(lines, *span, key);
   if (!at) return std::nullopt;
   const std::string_view value = Unquote(ParseKeyLine(lines[*at].content)->value);
-  return std::string(value.substr(0, kIniValueLimit));
+  return std::string(value.substr(0, WholeCharactersLength(value, kIniValueLimit)));
 }
 
 bool IniReadingDropsQuotes(std::string_view value) { return InMatchingQuotes(Trim(value)); }

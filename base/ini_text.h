@@ -1,5 +1,6 @@
-// The text of an INI (profile) file: finding one value and writing one value,
-// bytes in and bytes out. Lines that are not written stay byte for byte.
+// The text of an INI (profile) file: finding one value and writing one value, in UTF-8 or in
+// any code page whose bytes of "[", "]", "=", blanks and line ends are ASCII's (the file's
+// own bytes where it keeps its code page). Lines that are not written stay byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,14 @@
 
 namespace tapesto {
 
-// Longest value a read returns: the Windows read buffer holds 2048 bytes with the zero.
+// Longest value a read returns, in characters (UTF-16 units): the Windows read buffer holds
+// 2048 with the zero.
 inline constexpr size_t kIniValueLimit = 2047;
 
 // The value of key in the first section named section (names compared without regard
 // to ASCII letter case), without the blanks around it and without one pair of matching
-// quotes, cut to kIniValueLimit bytes; nothing when the section or the key is missing.
+// quotes, cut to kIniValueLimit characters of UTF-8, never half of one; nothing when the
+// section or the key is missing.
 std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
                                         std::string_view key);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/text.h"
 
 namespace tapesto {
 
@@ -11,22 +12,14 @@ namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Windows file names ignore the case of ASCII letters and take "/" for "\"; the
-// second byte of a double-byte character is compared as it is.
-bool SameFileName(const std::string& a, const std::string& b, const CodePage& codePage) {
+// Windows file names ignore the case of ASCII letters and take "/" for "\".
+bool SameFileName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  bool trail = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
-    if (trail) {
-      if (x != y) return false;
-      trail = false;
-      continue;
-    }
     if (x == '/') x = '\\';
     if (y == '/') y = '\\';
     if (AsciiUpper(x) != AsciiUpper(y)) return false;
-    trail = codePage.IsLeadByte(static_cast<unsigned char>(x));
   }
   return true;
 }
@@ -84,38 +77,24 @@ bool StartsAsBitmap(const std::vector<unsigned char>& start) {
 
 }  // namespace
 
-std::string PathExtension(const std::string& path, const CodePage& codePage) {
-  std::size_t componentStart = 0;
-  std::size_t dot = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (codePage.IsLeadByte(c)) {
-      ++i;  // its second byte may be 0x5C, which is no separator here
-    } else if (c == '\\' || c == ':') {
-      componentStart = i + 1;
-      dot = std::string::npos;
-    } else if (c == '.') {
-      dot = i;
-    }
-  }
+std::string PathExtension(const std::string& path) {
+  const std::size_t componentStart = path.find_last_of("\\:") + 1;  // 0 when there is none
+  const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot < componentStart) return {};
   std::string extension = path.substr(dot);
-  bool trail = false;
-  for (char& c : extension) {
-    if (trail) {
-      trail = false;
-    } else {
-      trail = codePage.IsLeadByte(static_cast<unsigned char>(c));
-      c = AsciiUpper(c);
-    }
-  }
+  for (char& c : extension) c = AsciiUpper(c);
   return extension;
+}
+
+bool IsJpegPath(const std::string& path) {
+  const std::string extension = PathExtension(path);
+  return extension == ".JPG" || extension == ".JPEG" || extension == ".JPE";
 }
 
 std::string WallpaperChanger::WorkBitmap() const { return settings_.ProgramDir() + "tapesto.bmp"; }
 
 std::string WallpaperChanger::InProgramDir(const std::string& path) const {
-  return PathInFolder(settings_.ProgramDir(), path, codePage_);
+  return PathInFolder(settings_.ProgramDir(), path);
 }
 
 void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
@@ -133,8 +112,8 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   // The extension says what the file is; a bitmap's content must be one, or the system
   // would empty the desktop (or, on XP, leave it as it is) without a word. Checked before
   // anything is deleted or written.
-  const std::string extension = PathExtension(image, codePage_);
-  const bool isJpeg = extension == ".JPG" || extension == ".JPEG";
+  const std::string extension = PathExtension(image);
+  const bool isJpeg = IsJpegPath(image);
   if (extension == ".BMP" && !StartsAsBitmap(ReadStart(files_, image, kBitmapStart))) {
     throw FileOpenFailed(image, files_.FaultText(FileFault::InvalidData));
   }
@@ -142,13 +121,13 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   const std::string workBitmap = WorkBitmap();
   // The work bitmap given as the image itself is applied as it stands, not deleted
   // from under the wallpaper call.
-  if (!SameFileName(image, workBitmap, codePage_)) files_.Delete(workBitmap);
+  if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
 
   if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
   // The file to apply: a JPEG's converted work bitmap, else the image itself.
   const std::string& path = isJpeg ? workBitmap : image;
 
-  if (PathExtension(path, codePage_) == ".BMP" && files_.Exists(path)) {
+  if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
     if (!key_.Open()) return;
     OpenKey key(key_);
     key.Write("TileWallpaper", tile == 1 ? "1" : "0");

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/code_page.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
@@ -14,23 +13,23 @@ namespace tapesto {
 
 // The extension of a path: from the last "." of its final component (after the
 // last "\" or ":") to the end, dot included, ASCII letters upper-cased; empty
-// when the final component has no dot. A "\" or "." that is the second byte of a
-// double-byte character of the path's code page is neither separator nor dot.
-std::string PathExtension(const std::string& path, const CodePage& codePage);
+// when the final component has no dot.
+std::string PathExtension(const std::string& path);
+
+// Whether the path names a JPEG file by its extension: ".jpg", ".jpeg" or ".jpe", in any
+// letter case.
+bool IsJpegPath(const std::string& path);
 
 class WallpaperChanger {
  public:
-  // systemCodePage: the code page of the paths that the settings hold.
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
-                   const JpegConverter& jpeg, const SettingsStore& settings,
-                   const CodePage& systemCodePage)
+                   const JpegConverter& jpeg, const SettingsStore& settings)
       : files_(files),
         key_(key),
         desktop_(desktop),
         shell_(shell),
         jpeg_(jpeg),
-        settings_(settings),
-        codePage_(systemCodePage) {}
+        settings_(settings) {}
 
   void ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
   void ClearWallpaper();
@@ -49,7 +48,6 @@ class WallpaperChanger {
   IShell& shell_;
   const JpegConverter& jpeg_;
   const SettingsStore& settings_;
-  const CodePage codePage_;
 };
 
 }  // namespace tapesto

@@ -9,7 +9,7 @@ class IProfileFile {
  public:
   virtual ~IProfileFile() = default;
 
-  // The value of key in section, at most 2047 bytes; fallback when the file,
+  // The value of key in section in UTF-8, at most 2047 characters; fallback when the file,
   // the section or the key is missing.
   virtual std::string ReadString(const std::string& file, const std::string& section,
                                  const std::string& key, const std::string& fallback) = 0;

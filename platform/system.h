@@ -3,7 +3,6 @@
 // No <windows.h> and no POSIX header here.
 #pragma once
 
-#include "base/code_page.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -11,18 +10,13 @@
 
 namespace tapesto {
 
-// The system's ANSI code page, in which the user's data comes and goes. Windows: GetACP
-// with its lead bytes as IsDBCSLeadByte gives them. Linux: UTF-8, the encoding of its file
-// names.
-CodePage SystemCodePage();
-
 // Windows: GetLocalTime. Linux: the system's time zone.
 class SystemClock : public IClock {
  public:
   LocalTime Now() override;
 };
 
-// Windows: the ANSI file calls. Linux: POSIX files.
+// Windows: the W file calls, the paths turned from UTF-8 into UTF-16. Linux: POSIX files.
 class SystemFiles : public IFiles {
  public:
   bool NameTooLong(const std::string& path) override;
@@ -35,8 +29,8 @@ class SystemFiles : public IFiles {
                       std::size_t size) override;
 };
 
-// Windows: GetModuleFileNameA, asked with a buffer that the whole name fits, cut after its
-// last "\" or ":" by the lead bytes of the system's code page, and GetCommandLineA. Linux:
+// Windows: GetModuleFileNameW, asked with a buffer that the whole name fits, cut after its
+// last "\" or ":", and GetCommandLineW, both in UTF-8. Linux:
 // the folder of /proc/self/exe ending with "/", and /proc/self/cmdline with its arguments
 // joined by blanks.
 class SystemProcess : public IProcess {
@@ -45,16 +39,28 @@ class SystemProcess : public IProcess {
   std::string CommandLine() override;
 };
 
-// Windows: GetPrivateProfileStringA (2048-byte buffer) and WritePrivateProfileStringA.
-// Linux: the program's own INI logic; each write goes to a temporary file beside the
-// settings file, is flushed to disk and renamed over it, so that a crash leaves the old
-// file or the new one, never half of one.
+// The file is in the system's ANSI code page or in UTF-16 LE with a byte-order mark. It keeps
+// its bytes and its encoding while every value written fits the code page exactly; a value
+// that does not fit makes the whole file UTF-16 first, every line kept, so that no write
+// loses a character.
+// Windows: GetPrivateProfileStringW (2048 characters' buffer) and WritePrivateProfileStringW,
+// the code page GetACP's. Linux: the program's own INI logic, the code page handed in (932,
+// 1252 or 65001); each write goes to a temporary file beside the settings file, is flushed
+// to disk and renamed over it, so that a crash leaves the old file or the new one, never
+// half of one.
 class SystemProfileFile : public IProfileFile {
  public:
+  // The code page of a settings file without a byte-order mark; Windows takes the system's.
+  explicit SystemProfileFile(unsigned codePage = kUtf8CodePage) : codePage_(codePage) {}
+  static constexpr unsigned kUtf8CodePage = 65001;
+
   std::string ReadString(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& fallback) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+
+ private:
+  unsigned codePage_;
 };
 
 }  // namespace tapesto

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -18,7 +19,10 @@ struct NotifyIconData {
   uint32_t uFlags = 0;
   uint32_t uCallbackMessage = 0;
   IconHandle hIcon = nullptr;
-  char szTip[64] = {};  // zero-terminated; the program's own text (Shift-JIS)
+  // The tip in UTF-8: at most 63 UTF-16 characters, the room of the record's 64 with the zero.
+  std::string szTip;
+
+  bool operator==(const NotifyIconData&) const = default;
 };
 
 constexpr uint32_t kNimAdd = 0;
@@ -37,8 +41,8 @@ struct ScreenPoint {
 class ITrayShell {
  public:
   virtual ~ITrayShell() = default;
-  // Shell_NotifyIconA; on a system whose code page is not 932, Shell_NotifyIconW with the
-  // tip in UTF-16. True when the shell accepted the request.
+  // Shell_NotifyIconW with the record in its first form, the tip in UTF-16. True when the
+  // shell accepted the request.
   virtual bool NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
   // GetCursorPos: the cursor in screen coordinates.
   virtual ScreenPoint CursorPos() = 0;

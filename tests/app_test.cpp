@@ -600,7 +600,7 @@ TEST(FirstArgument, FollowsTheQuotingRules) {
       {"tapesto.exe -EXITS", "-EXITS", false},
       {"tapesto.exe \"-EXIT \"", "-EXIT ", false},
       {"tapesto.exe \"-EX IT\"", "-EX IT", false},
-      {"tapesto.exe -\x82\x64\x82\x77\x82\x68\x82\x73", "-\x82\x64\x82\x77\x82\x68\x82\x73", false},
+      {"tapesto.exe -ＥＸＩＴ", "-ＥＸＩＴ", false},
       {"tapesto.exe \x1F-EXIT\x7F", "-EXIT\x7F", false},
   };
   for (const auto& c : cases) {
@@ -610,14 +610,14 @@ TEST(FirstArgument, FollowsTheQuotingRules) {
 }
 
 TEST(FatalErrorText, NamesTheClassAndTheMessage) {
-  EXPECT_EQ(FatalErrorText(EInvalidOperation("タスクトレイに登録できません")).Bytes(),
+  EXPECT_EQ(FatalErrorText(EInvalidOperation("タスクトレイに登録できません")),
             "例外 EInvalidOperation がモジュール tapesto.exe で発生しました。\n"
             "タスクトレイに登録できません.");
-  EXPECT_EQ(FatalErrorText(FileOpenFailed("a", "b")).Bytes().substr(0, 19), "例外 EFOpenError が");
-  EXPECT_EQ(FatalErrorText(OutOfResources("")).Bytes().substr(0, 23), "例外 EOutOfResources が");
-  // The path in the message stays the system's text.
-  EXPECT_EQ(FatalErrorText(IniCannotWrite("C:\\Caf\xE9\\tapesto.ini")).Pieces()[1],
-            (UiText::Piece{UiText::Kind::System, "C:\\Caf\xE9\\tapesto.ini"}));
+  EXPECT_TRUE(FatalErrorText(FileOpenFailed("a", "b")).starts_with("例外 EFOpenError が"));
+  EXPECT_TRUE(FatalErrorText(OutOfResources("")).starts_with("例外 EOutOfResources が"));
+  EXPECT_EQ(FatalErrorText(IniCannotWrite("C:\\Café\\tapesto.ini")),
+            "例外 EIniFileException がモジュール tapesto.exe で発生しました。\n"
+            "C:\\Café\\tapesto.ini に書き込めません.");
 }
 
 }  // namespace

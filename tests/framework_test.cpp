@@ -164,7 +164,7 @@ TEST(Application, ShowsWhatEscapesAnEventHandlerAndGoesOn) {
   events.clear();
   HeadlessUi ui;
   Application application(ui);
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   Probe::failOnCreate = true;
   Probe* form = application.CreateForm<Probe>();
   Probe::failOnCreate = false;

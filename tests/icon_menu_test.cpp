@@ -61,7 +61,7 @@ TEST(PopupMenu, ShowsItsItemsAtThePointAndClicksTheChosenOneAfterItCloses) {
   std::vector<TMenuItem*> items;
   for (const char* caption : {"開く(&O)", "-", "gone", "終了(&X)"}) {
     auto* item = new TMenuItem(&application);
-    item->Caption = UiText::Program(caption);
+    item->Caption = caption;
     item->OnClick = [&clicks, caption](Component*) { clicks.push_back(caption); };
     menu->Add(item);
     items.push_back(item);
@@ -81,7 +81,7 @@ TEST(PopupMenu, ShowsItsItemsAtThePointAndClicksTheChosenOneAfterItCloses) {
   EXPECT_EQ(shown.X, 120);
   EXPECT_EQ(shown.Y, -30);
   ASSERT_EQ(shown.Entries.size(), 3u);
-  EXPECT_EQ(shown.Entries[0].Caption, UiText::Program("開く(&O)"));
+  EXPECT_EQ(shown.Entries[0].Caption, "開く(&O)");
   EXPECT_FALSE(shown.Entries[0].Separator);
   EXPECT_TRUE(shown.Entries[1].Separator);
   EXPECT_EQ(clicksWhileOpen, 0u);  // the click comes once the menu has closed

@@ -18,8 +18,6 @@
 namespace tapesto {
 namespace {
 
-const CodePage kJapanese = CodePage::Known(932);
-
 constexpr char kIni[] = "C:\\tapesto\\tapesto.ini";
 
 // Slot 1 tiles with "2" and stretches with "2": shown clear and ticked.
@@ -33,7 +31,7 @@ constexpr char kSettingsText[] =
 class Dialog : public ::testing::Test, public FakeProgram {
  protected:
   Dialog() : application(ui) {
-    application.SetTitle(UiText::Program("tapesto"));
+    application.SetTitle("tapesto");
     profile.files[kIni] = kSettingsText;
     settings.LoadSettings();
     // The main form comes first, as in the program: closing it would end the program.
@@ -229,8 +227,8 @@ TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfir
     const OpenDialogParams asked = ui.openDialogs.back();
     EXPECT_EQ(asked.FileName, before);
     EXPECT_EQ(asked.FilterIndex, row.filterIndex);
-    EXPECT_EQ(asked.Filter, UiText::Program("対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;"
-                                            "*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe"));
+    EXPECT_EQ(asked.Filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;"
+                                            "*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
     EXPECT_TRUE(asked.HideReadOnly);
     EXPECT_TRUE(asked.FileMustExist);
     EXPECT_TRUE(asked.EnableSizing);
@@ -363,7 +361,7 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
   files.Add("C:\\p\\grey.jpg", fixture::MakeJpeg(6, 4, grey, 1));
 
   PreviewPicture picture;
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\sample.JPEG", {}, picture, kJapanese));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\sample.JPEG", {}, picture));
   EXPECT_EQ(picture.Width, kSampleJpegWidth);
   EXPECT_EQ(picture.Height, kSampleJpegHeight);
   // The same pixels as the converted bitmap, top row first and without padding.
@@ -376,7 +374,7 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
         << "row " << y;
   }
 
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\grey.jpg", {}, picture, kJapanese));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\grey.jpg", {}, picture));
   EXPECT_EQ(picture.Width, 6);
   ASSERT_EQ(picture.Bgr.size(), 6u * 4 * 3);
   for (size_t i = 0; i < picture.Bgr.size(); i += 3) {
@@ -386,10 +384,10 @@ TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
 
   log.clear();
   for (const char* path : {"C:\\p\\broken.jpg", "C:\\p\\empty.jpg", "C:\\p\\missing.jpg"}) {
-    EXPECT_FALSE(DecodeJpegPreview(files, path, {}, picture, kJapanese)) << path;
+    EXPECT_FALSE(DecodeJpegPreview(files, path, {}, picture)) << path;
     EXPECT_EQ(picture.Width, 0) << path;
   }
-  EXPECT_FALSE(DecodeJpegPreview(files, "C:\\p\\sample.bmp", {}, picture, kJapanese));
+  EXPECT_FALSE(DecodeJpegPreview(files, "C:\\p\\sample.bmp", {}, picture));
   EXPECT_EQ(log.size(), 3u);  // a bitmap is left to the window system, unread
 }
 
@@ -421,7 +419,7 @@ TEST(JpegPreview, JpegIsDecodedAtTheSmallestScaleThatFillsTheBox) {
   files.Add("C:\\p\\big-progressive.jpg", fixture::MakeJpeg(kWidth, kHeight, pixels, 3, true));
 
   PreviewPicture full;
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {}, full, kJapanese));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {}, full));
   ASSERT_EQ(full.Width, kWidth);
   const struct {
     PreviewSize box, decoded;
@@ -435,7 +433,7 @@ TEST(JpegPreview, JpegIsDecodedAtTheSmallestScaleThatFillsTheBox) {
   for (const char* path : {"C:\\p\\big.jpg", "C:\\p\\big-progressive.jpg"}) {
     for (const auto& c : cases) {
       PreviewPicture picture;
-      ASSERT_TRUE(DecodeJpegPreview(files, path, c.box, picture, kJapanese)) << path;
+      ASSERT_TRUE(DecodeJpegPreview(files, path, c.box, picture)) << path;
       EXPECT_EQ(picture.Width, c.decoded.Width) << path << " " << c.box.Width;
       EXPECT_EQ(picture.Height, c.decoded.Height) << path << " " << c.box.Width;
       // The size line gives the picture's own size.
@@ -447,7 +445,7 @@ TEST(JpegPreview, JpegIsDecodedAtTheSmallestScaleThatFillsTheBox) {
 
   // At 1/8 each pixel is its 8 x 8 block's mean colour.
   PreviewPicture small;
-  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {80, 60}, small, kJapanese));
+  ASSERT_TRUE(DecodeJpegPreview(files, "C:\\p\\big.jpg", {80, 60}, small));
   int worst = 0;
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 80; ++x)

@@ -236,29 +236,25 @@ TEST_F(TaskTray, FillsTheRecordForEachRequest) {
   tray->SetRegistered(false);  // the delete passes the record as last filled
   ASSERT_EQ(shell.requests.size(), 3u);
   EXPECT_EQ(shell.requests[2].Message, kNimDelete);
-  EXPECT_EQ(std::memcmp(&shell.requests[2].Data, &cleared.Data, sizeof cleared.Data), 0);
+  EXPECT_TRUE(shell.requests[2].Data == cleared.Data);
   EXPECT_FALSE(tray->Registered());
   EXPECT_FALSE(tray->AddedToTray());
 }
 
-TEST_F(TaskTray, CutsALongTipAtWholeCharactersWithin63Bytes) {
+TEST_F(TaskTray, CutsALongTipAtWholeCharactersWithin63) {
   const std::string a62(62, 'a');
   struct Case {
     std::string tip, kept;
   } cases[] = {
       {std::string(63, 'x'), std::string(63, 'x')},
       {std::string(64, 'x'), std::string(63, 'x')},
-      {a62 + "表", a62},                              // 表 would take bytes 63 and 64
-      {a62.substr(1) + "表x", a62.substr(1) + "表"},  // ends on byte 63
-      {a62 + "ｱ" + "x", a62 + "ｱ"},                   // a half-width kana is one byte
+      {a62 + "表", a62 + "表"},  // 63 characters, 65 bytes: the record holds characters
+      {a62 + "表x", a62 + "表"},
+      {a62 + "😀", a62},  // two UTF-16 units would take the 63rd and the 64th
+      {std::string(61, 'a') + "😀x", std::string(61, 'a') + "😀"},
+      {"タペスト 昼 → 夕 16:52", "タペスト 昼 → 夕 16:52"},
   };
-  for (const Case& c : cases) {
-    char field[64];
-    std::memset(field, '?', sizeof field);
-    CopyTip(c.tip, field);
-    EXPECT_EQ(std::string(field), c.kept) << c.tip;
-    for (size_t i = c.kept.size(); i < sizeof field; ++i) EXPECT_EQ(field[i], 0) << i;
-  }
+  for (const Case& c : cases) EXPECT_EQ(TipInRecord(c.tip), c.kept) << c.tip;
 }
 
 TEST_F(TaskTray, RegisteringNeedsAnImageAndARefusalLeavesItWaiting) {
@@ -485,13 +481,13 @@ TEST_F(TaskTray, APressBringsTheFormForwardThenRaisesTheEventThenPopsTheMenu) {
   auto* other = new TPopupMenu(form);
   for (TPopupMenu* menu : {left, right, other}) {
     auto* item = new TMenuItem(form);
-    item->Caption = UiText::Program(menu == left ? "&Left" : menu == right ? "&Right" : "&Other");
+    item->Caption = menu == left ? "&Left" : menu == right ? "&Right" : "&Other";
     menu->Add(item);
   }
   tray->SetPopupMenuL(left);
   tray->SetPopupMenuR(right);
   ui.chooseMenuItem = [this](const HeadlessUi::ShownMenu& menu) {
-    shell.log.push_back("menu " + menu.Entries[0].Caption.Bytes() + " " + std::to_string(menu.X) +
+    shell.log.push_back("menu " + menu.Entries[0].Caption + " " + std::to_string(menu.X) +
                         "," + std::to_string(menu.Y));
     return -1;
   };

@@ -81,7 +81,7 @@ TEST_F(TrayMenu, ARightPressPopsTheTenItemsAtTheCursor) {
   EXPECT_EQ(ui.menus[0].Y, 740);
   std::vector<std::string> captions;
   for (const MenuEntry& entry : ui.menus[0].Entries)
-    captions.push_back(entry.Separator ? "---" : entry.Caption.Bytes());
+    captions.push_back(entry.Separator ? "---" : entry.Caption);
   EXPECT_EQ(captions,
             (std::vector<std::string>{"朝(&1)", "昼(&2)", "夕(&3)", "夜(&4)", "---", "壁紙なし(&0)",
                                       "---", "設定(&S)...", "ヘルプ(&H)", "終了(&X)"}));

@@ -74,7 +74,7 @@ class WallpaperChangerTest : public ::testing::Test {
   FakeProcess process{kDir};
   SettingsStore store{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger changer{files, key, desktop, shell, jpeg, store, CodePage::Known(932)};
+  WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
 };
 
 TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
@@ -91,34 +91,23 @@ TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
       {"sky.bmp ", ".BMP "},  // nothing trimmed
       {"sky.", "."},
       {"", ""},
-      // "表" is 0x95 0x5C: its second byte is no separator, so the extension runs on.
+      // No byte of a UTF-8 character of several bytes is a separator, a dot or a letter.
       {"C:\\x\\a.jpg表", ".JPG表"},
       {"C:\\表\\sky.bmp", ".BMP"},
-      // "ヂ" is 0x83 0x61: its second byte is no letter "a" to upper-case.
+      {"C:\\Café.d\\été", ""},
       {"x.ヂ", ".ヂ"},
+      {"C:\\한국\\Pokémon ☀.jpeg", ".JPEG"},
   };
-  for (const auto& [path, extension] : cases)
-    EXPECT_EQ(PathExtension(path, CodePage::Known(932)), extension) << path;
+  for (const auto& [path, extension] : cases) EXPECT_EQ(PathExtension(path), extension) << path;
 }
 
-TEST(PathExtension, ReadsThePathByItsCodePage) {
-  // "Café.bmp" in 1252 and "あ.jpg" in UTF-8: under Shift-JIS's rules 0xE9 and 0x82 would
-  // each swallow the "." after them.
-  const struct {
-    unsigned codePage;
-    std::string path;
-    std::string extension;
-  } cases[] = {
-      {1252, "C:\\Caf\xE9\\Caf\xE9.bmp", ".BMP"},
-      {1252, "\xE9t\xE9.jpg", ".JPG"},
-      {932, "Caf\xE9.bmp", ""},
-      {65001, "C:\\\xE3\x81\x82.jpg", ".JPG"},
-      {932, "\xE3\x81\x82.jpg", ""},
-      {936, "a.\xB1\x5Cx", ".\xB1\x5CX"},  // 0x5C ends a character: no separator
+TEST(IsJpegPath, KnowsTheThreeExtensionsOfJpegInAnyCase) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a.jpg", true},   {"a.JPG", true},   {"a.jpeg", true},       {"a.JpEg", true},
+      {"a.jpe", true},   {"POKMON~1.JPE", true}, {"C:\\夕.Jpe", true}, {"a.jfif", false},
+      {"a.jp", false},   {"a.jpg.bmp", false}, {"jpg", false},        {"C:\\a.jpe\\b", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(PathExtension(c.path, CodePage::Known(c.codePage)), c.extension)
-        << c.path << " in code page " << c.codePage;
+  for (const auto& [path, jpeg] : cases) EXPECT_EQ(IsJpegPath(path), jpeg) << path;
 }
 
 TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFile) {
@@ -172,7 +161,7 @@ TEST_F(WallpaperChangerTest, ConvertsAJpegAndSetsTheWorkBitmap) {
 
 TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
   for (const std::string path :
-       {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jpe", "C:\\pics\\bmp"}) {
+       {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jfif", "C:\\pics\\bmp"}) {
     log.clear();
     files.Add(path);
     changer.ApplyWallpaper(path, 1, true);
@@ -383,18 +372,15 @@ TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLook
   }
 }
 
-// The program in "C:\Café\" on a Western Windows (1252) and in "C:\壁紙\" under Windows'
-// UTF-8 setting: each path is read by the lead bytes of its own code page, so a bitmap gets
-// its slot's flags and a JPEG is converted.
-TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
+// The program and its pictures named in any script: a bitmap gets its slot's flags and a
+// JPEG (".jpe" too) is converted.
+TEST(WallpaperChanger, TakesNamesInAnyScript) {
   const struct {
-    unsigned codePage;
     std::string dir, bitmap, jpeg;
   } cases[] = {
-      {1252, "C:\\Caf\xE9\\", "Caf\xE9.bmp", "\xE9t\xE9.jpg"},
-      // 壁紙 ends in 0x99; あ is E3 81 82 and 夕焼け's last byte is 0x91.
-      {65001, "C:\\\xE5\xA3\x81\xE7\xB4\x99\\", "\xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91.bmp",
-       "\xE3\x81\x82.jpg"},
+      {"C:\\Café\\", "Café.bmp", "été.jpg"},
+      {"C:\\壁紙\\", "夕焼け.bmp", "あ.jpg"},
+      {"C:\\ツール\\한국어\\", "Dvořák.BMP", "Pokémon ☀.JPE"},
   };
   for (const auto& c : cases) {
     Log log;
@@ -407,7 +393,7 @@ TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
     SettingsStore store{profile, process};
     store.LoadSettings();
     JpegConverter jpeg{files, 32};
-    WallpaperChanger changer{files, key, desktop, shell, jpeg, store, CodePage::Known(c.codePage)};
+    WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
     const std::string work = c.dir + "tapesto.bmp";
     files.Add(c.dir + c.bitmap);
     files.Add(c.dir + c.jpeg, SampleJpeg());
@@ -416,14 +402,14 @@ TEST(WallpaperChanger, ReadsPathsByTheSystemsCodePage) {
     EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Opened(c.dir + c.bitmap), Delete(work), Exists(c.dir + c.bitmap), "RegOpen",
                         RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "2"), "RegClose",
                         SetWallpaper(c.dir + c.bitmap)}))
-        << c.codePage;
+        << c.dir;
     log.clear();
     changer.ApplyWallpaper(c.jpeg, 0, false);
     EXPECT_EQ(log, (Log{Exists(c.dir + c.jpeg), Delete(work), "ReadWhole " + Quoted(c.dir + c.jpeg),
                         "CreateAndWrite " + Quoted(work), Exists(work), "RegOpen",
                         RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "0"), "RegClose",
                         SetWallpaper(work)}))
-        << c.codePage;
+        << c.dir;
   }
 }
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   } catch (const tapesto::Exception& e) {
-    std::string text = tapesto::ErrorBoxText(e.Text()).Bytes() + "\n";
+    std::string text = tapesto::ErrorBoxText(e.Message()) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     return 1;
   }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "base/code_page.h"
+#include "base/text.h"
 #include "base/errors.h"
 #include "ui/application.h"
 
@@ -76,11 +76,8 @@ const std::vector<IconIDEntry>& IconIDList() { return unit.IconIDList; }
 TNotifyWindow* SharedNotifyWindow() { return unit.SharedNotifyWindow; }
 bool CallbackBusy() { return unit.CallbackBusy; }
 
-void CopyTip(const std::string& tip, char (&field)[64]) {
-  // The tip is the program's own text: cut by Shift-JIS's rules, whatever the system's.
-  const size_t length = WholeCharactersLength(tip, sizeof field - 1, CodePage::Program());
-  std::memset(field, 0, sizeof field);
-  std::memcpy(field, tip.data(), length);
+std::string TipInRecord(const std::string& tip) {
+  return tip.substr(0, WholeCharactersLength(tip, kTipCharacters));
 }
 
 TNotifyWindow::TNotifyWindow(Component* owner, ITrayShell& shell)
@@ -232,7 +229,7 @@ void TTaskTray::UpdateIcon() {
   notifyData_.uID = static_cast<uint32_t>(iconID_);
   notifyData_.uFlags = kNifMessage | kNifIcon | (tipString_.empty() ? 0 : kNifTip);
   notifyData_.hIcon = icon_->Handle();
-  CopyTip(tipString_, notifyData_.szTip);
+  notifyData_.szTip = TipInRecord(tipString_);
   bool accepted;
   if (addedToTray_) {
     accepted = shell_.NotifyIcon(kNimModify, notifyData_);

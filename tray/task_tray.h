@@ -113,8 +113,9 @@ TNotifyWindow* SharedNotifyWindow();
 // Set while one shell notification is being dispatched.
 bool CallbackBusy();
 
-// The tip as the record holds it: at most 63 bytes, never half of a double-byte
-// character, and the zero byte; the rest of the field zero.
-void CopyTip(const std::string& tip, char (&field)[64]);
+// The tip as the record holds it: at most 63 characters (UTF-16 units, as the record's 64
+// with the zero), never half of one.
+inline constexpr size_t kTipCharacters = 63;
+std::string TipInRecord(const std::string& tip);
 
 }  // namespace tapesto

@@ -58,13 +58,13 @@ void Application::Dispatch(const std::function<void()>& handler) noexcept {
 }
 
 void Application::HandleCurrentException() noexcept {
-  UiText message;
+  std::string message;
   try {
     throw;
   } catch (const Exception& error) {
-    message = error.Text();
+    message = error.Message();
   } catch (const std::exception& error) {
-    message = UiText::Program(error.what());
+    message = error.what();
   } catch (...) {
   }
   try {

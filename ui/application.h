@@ -24,8 +24,8 @@ class Application : public Component {
 
   IUiBackend& Ui() const { return ui_; }
 
-  const UiText& Title() const { return title_; }
-  void SetTitle(const UiText& title) { title_ = title; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
 
   // Makes a form owned by the application; the first form made becomes the main form.
   // The form's creation event has run (or shown its error) when this returns; an error
@@ -63,7 +63,7 @@ class Application : public Component {
   WindowHandle VisibleForm() const;
 
   IUiBackend& ui_;
-  UiText title_;
+  std::string title_;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
 };

@@ -84,14 +84,14 @@ void WinControl::ForgetChildHandles() {
   }
 }
 
-void WinControl::SetCaption(const UiText& caption) {
+void WinControl::SetCaption(const std::string& caption) {
   caption_ = caption;
   if (handle_) App().Ui().SetText(handle_, caption_);
 }
 
 std::string WinControl::Text() {
-  if (handle_) caption_ = UiText::System(App().Ui().GetText(handle_));
-  return caption_.Bytes();
+  if (handle_) caption_ = App().Ui().GetText(handle_);
+  return caption_;
 }
 
 void WinControl::SetBounds(int left, int top, int width, int height) {

@@ -30,13 +30,12 @@ class WinControl : public Component {
   void HandleNeeded() { Handle(); }
 
   // A caption of the program's own, or the text that an edit box shows.
-  const UiText& Caption() const { return caption_; }
-  void SetCaption(const UiText& caption);
-  // The text the window shows now, which the user may have changed: the user's data, in the
-  // system's code page.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  // The text the window shows now, which the user may have changed.
   std::string Text();
   // Shows the user's data (a path, an option).
-  void SetText(const std::string& text) { SetCaption(UiText::System(text)); }
+  void SetText(const std::string& text) { SetCaption(text); }
 
   void SetBounds(int left, int top, int width, int height);
   int Left() const { return left_; }
@@ -77,7 +76,7 @@ class WinControl : public Component {
   WinControl* parent_ = nullptr;
   std::vector<WinControl*> children_;
   WindowHandle handle_ = nullptr;
-  UiText caption_;
+  std::string caption_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int tabOrder_ = -1;  // -1: after the others, in the order of SetParent
 };

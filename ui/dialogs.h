@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "base/preview_picture.h"
-#include "base/ui_text.h"
+#include <string>
 
 namespace tapesto {
 
 struct OpenDialogParams {
-  // The file it opens on; the confirmed file's full path after, in the system's code page.
+  // The file it opens on; the confirmed file's full path after.
   std::string FileName;
   // Entries "text|patterns|text|patterns..." as the user sees them.
-  UiText Filter;
+  std::string Filter;
   int FilterIndex = 1;  // the entry chosen, from 1; the user may switch it
   bool HideReadOnly = false;
   bool FileMustExist = false;

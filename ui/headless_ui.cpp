@@ -57,7 +57,7 @@ void HeadlessUi::BringToFront(WindowHandle window) {
 
 std::string HeadlessUi::GetText(WindowHandle window) {
   auto found = windows_.find(Key(window));
-  return found == windows_.end() ? std::string() : found->second.Params.Caption.Bytes();
+  return found == windows_.end() ? std::string() : found->second.Params.Caption;
 }
 
 bool HeadlessUi::GetChecked(WindowHandle window) {
@@ -92,7 +92,7 @@ bool HeadlessUi::RunOpenDialog(OpenDialogParams& params) {
 
 void HeadlessUi::Type(WindowHandle window, const std::string& text) {
   auto found = windows_.find(Key(window));
-  if (found != windows_.end()) found->second.Params.Caption = UiText::System(text);
+  if (found != windows_.end()) found->second.Params.Caption = text;
 }
 
 void HeadlessUi::ClickCheckBox(WindowHandle window) {
@@ -134,7 +134,7 @@ void HeadlessUi::Deliver(const std::function<void()>& action) {
     action();
 }
 
-void HeadlessUi::SetText(WindowHandle window, const UiText& text) {
+void HeadlessUi::SetText(WindowHandle window, const std::string& text) {
   auto found = windows_.find(Key(window));
   if (found != windows_.end()) found->second.Params.Caption = text;
 }
@@ -217,8 +217,8 @@ void HeadlessUi::Elapse(uint64_t ms) {
   now_ = end;
 }
 
-void HeadlessUi::ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) {
-  errorBoxes.push_back({caption.Bytes(), text.Bytes(), owner, text});
+void HeadlessUi::ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) {
+  errorBoxes.push_back({caption, text, owner});
   if (!whileErrorBox) return;
   auto found = windows_.find(Key(owner));
   const bool disable = found != windows_.end() && found->second.Enabled;

@@ -27,10 +27,9 @@ class HeadlessUi : public IUiBackend {
     bool DefaultLook = false;
   };
   struct ErrorBox {
-    std::string Caption;  // the bytes of caption and text, as on a system of code page 932
+    std::string Caption;
     std::string Text;
     WindowHandle Owner = nullptr;
-    UiText Message;  // the text with the code page of each piece
   };
 
   void Attach(Application* application) override { application_ = application; }
@@ -39,7 +38,7 @@ class HeadlessUi : public IUiBackend {
   void FreeWindow(WindowHandle window) override;
   void SetVisible(WindowHandle window, bool visible) override;
   void BringToFront(WindowHandle window) override;
-  void SetText(WindowHandle window, const UiText& text) override;
+  void SetText(WindowHandle window, const std::string& text) override;
   std::string GetText(WindowHandle window) override;
   bool GetChecked(WindowHandle window) override;
   void SetChecked(WindowHandle window, bool checked) override;
@@ -57,7 +56,7 @@ class HeadlessUi : public IUiBackend {
   void RunLoop() override;
   bool ProcessMessages() override;
   // Recorded; while whileErrorBox runs (the user meanwhile) the owner takes no input.
-  void ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) override;
+  void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) override;
 
   // Lets milliseconds pass: each timer that falls due ticks, in order of time, and
   // posted messages are dispatched before each tick.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ui_text.h"
+#include <string>
 #include "ui/components.h"
 
 namespace tapesto {
@@ -15,10 +15,10 @@ class TMenuItem : public Component {
   explicit TMenuItem(Component* owner);
 
   // "&" marks the access key; "-" alone makes a separator line.
-  UiText Caption;
+  std::string Caption;
   NotifyEvent OnClick;
 
-  bool IsSeparator() const { return Caption == UiText::Program("-"); }
+  bool IsSeparator() const { return Caption == "-"; }
   virtual void Click();
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ui_text.h"
+#include <string>
 #include "platform/desktop.h"
 #include "ui/dialogs.h"
 #include "ui/glyph.h"
@@ -56,7 +56,7 @@ struct WindowParams {
   WindowKind Kind = WindowKind::Form;
   // A form's title, a button's or label's caption (the program's own text); an edit box's
   // text (the user's data).
-  UiText Caption;
+  std::string Caption;
   // For a form: Width and Height are the client area; Left and Top are ignored when Centered.
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Centered = false;
@@ -89,9 +89,8 @@ class IUiBackend {
   virtual void FreeWindow(WindowHandle window) = 0;
   virtual void SetVisible(WindowHandle window, bool visible) = 0;
   virtual void BringToFront(WindowHandle window) = 0;
-  virtual void SetText(WindowHandle window, const UiText& text) = 0;
-  // What the window shows now, as the user may have changed it: the user's data, in the
-  // system's code page.
+  virtual void SetText(WindowHandle window, const std::string& text) = 0;
+  // What the window shows now, as the user may have changed it.
   virtual std::string GetText(WindowHandle window) = 0;
   virtual bool GetChecked(WindowHandle window) = 0;
   virtual void SetChecked(WindowHandle window, bool checked) = 0;
@@ -101,8 +100,7 @@ class IUiBackend {
   // Draws a push button with or without the default button's frame.
   virtual void SetDefaultLook(WindowHandle window, bool isDefault) = 0;
   // Runs the open-file dialog modally; true when the user confirmed a file, which is then
-  // in params.FileName with the filter index the user left. Throws EFOpenError, leaving
-  // params as they were, when the file's name cannot be given in the system's code page.
+  // in params.FileName with the filter index the user left.
   virtual bool RunOpenDialog(OpenDialogParams& params) = 0;
 
   // Starts a periodic timer; each tick calls timer.Tick() on the user-interface thread.
@@ -120,7 +118,7 @@ class IUiBackend {
 
   // A message box with an error icon and one OK button, in front of other windows; returns
   // when it is closed. owner (may be null): the window that takes no input meanwhile.
-  virtual void ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) = 0;
+  virtual void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) = 0;
 
   // Icon images. Each handle returned is the caller's, to be given back to FreeIcon.
   // The small icon with that number in the program's resources; throws when it has none.
@@ -133,7 +131,7 @@ class IUiBackend {
   // the chosen entry, or -1 when the user chose none.
   virtual int TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y) = 0;
 
-  // The number of a message that programs agree on by name (RegisterWindowMessageA); the
+  // The number of a message that programs agree on by name (RegisterWindowMessageW); the
   // same name gives the same number for the life of the session.
   virtual unsigned RegisterMessage(const std::string& name) = 0;
 };

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "base/ui_text.h"
+#include <string>
 #include "platform/handles.h"
 
 namespace tapesto {
 
 // One line of a popup menu as the window system shows it.
 struct MenuEntry {
-  UiText Caption;  // "&" marks the access key
+  std::string Caption;  // "&" marks the access key
   bool Separator = false;
 };
 

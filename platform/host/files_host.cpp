@@ -14,7 +14,7 @@ namespace tapesto {
 
 namespace {
 
-std::string SystemText(int error) { return TrimSystemText(strerror(error), SystemCodePage()); }
+std::string SystemText(int error) { return TrimSystemText(strerror(error)); }
 
 // Error texts name the full path, as Windows shows it.
 std::string FullPath(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/ini_text.h"
+#include "platform/host/code_page_host.h"
 #include "platform/system.h"
 
 namespace tapesto {
@@ -93,13 +94,20 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
   return true;
 }
 
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+bool IsUtf16(std::string_view bytes) { return bytes.starts_with(kUtf16Mark); }
+
 }  // namespace
 
 std::string SystemProfileFile::ReadString(const std::string& file, const std::string& section,
                                           const std::string& key, const std::string& fallback) {
-  const auto text = ReadWhole(file, nullptr);
-  if (!text) return fallback;
-  return IniFindValue(*text, section, key).value_or(fallback);
+  const auto bytes = ReadWhole(file, nullptr);
+  if (!bytes) return fallback;
+  const std::string text = IsUtf16(*bytes)
+                               ? Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()))
+                               : Utf8FromCodePage(codePage_, *bytes);
+  return IniFindValue(text, section, key).value_or(fallback);
 }
 
 bool SystemProfileFile::WriteString(const std::string& file, const std::string& section,
@@ -111,9 +119,26 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
     free(resolved);
   }
   struct stat old {};
-  const auto text = ReadWhole(target, &old);
-  if (!text) return false;  // a file that cannot be read must not be overwritten
-  return ReplaceFile(target, IniSetValue(*text, section, key, value), old);
+  const auto bytes = ReadWhole(target, &old);
+  if (!bytes) return false;  // a file that cannot be read must not be overwritten
+  std::string_view unicode;
+  if (!IsUtf16(*bytes)) {
+    // The file keeps its bytes while what is written fits its code page exactly.
+    std::string sectionBytes, keyBytes, valueBytes;
+    if (ExactlyInCodePage(codePage_, section, sectionBytes) &&
+        ExactlyInCodePage(codePage_, key, keyBytes) &&
+        ExactlyInCodePage(codePage_, value, valueBytes)) {
+      return ReplaceFile(target, IniSetValue(*bytes, sectionBytes, keyBytes, valueBytes), old);
+    }
+  } else {
+    unicode = std::string_view(*bytes).substr(kUtf16Mark.size());
+  }
+  // Else the whole file becomes UTF-16 LE with the mark, every line kept, and takes the value.
+  const std::string text =
+      IsUtf16(*bytes) ? Utf8FromUtf16Le(unicode) : Utf8FromCodePage(codePage_, *bytes);
+  return ReplaceFile(target,
+                     std::string(kUtf16Mark) + Utf16LeFromUtf8(IniSetValue(text, section, key, value)),
+                     old);
 }
 
 }  // namespace tapesto

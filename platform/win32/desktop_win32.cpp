@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "platform/win32/error_text_win32.h"
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 
@@ -14,7 +15,7 @@ Win32DesktopKey::~Win32DesktopKey() { Close(); }
 bool Win32DesktopKey::Open() {
   Close();
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\desktop", 0, KEY_ALL_ACCESS, &key) !=
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\desktop", 0, KEY_ALL_ACCESS, &key) !=
       ERROR_SUCCESS) {
     return false;
   }
@@ -24,10 +25,11 @@ bool Win32DesktopKey::Open() {
 
 bool Win32DesktopKey::SetString(const std::string& name, const std::string& value) {
   if (key_ == nullptr) return false;
-  // REG_SZ data carries its zero byte.
-  return RegSetValueExA(static_cast<HKEY>(key_), name.c_str(), 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  // REG_SZ data carries its zero character.
+  const std::wstring data = Utf16(value);
+  return RegSetValueExW(static_cast<HKEY>(key_), Utf16(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 void Win32DesktopKey::Close() {
@@ -37,10 +39,10 @@ void Win32DesktopKey::Close() {
 }
 
 void Win32Desktop::SetWallpaper(const std::string& path) {
-  // The empty text (a pointer to a zero byte, not a null pointer) removes the
+  // The empty text (a pointer to a zero character, not a null pointer) removes the
   // wallpaper. The profile is updated; no change notice is broadcast.
-  SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path.c_str()),
-                        SPIF_UPDATEINIFILE);
+  std::wstring wide = Utf16(path);
+  SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, wide.data(), SPIF_UPDATEINIFILE);
 }
 
 WindowHandle Win32Desktop::DesktopWindow() { return GetDesktopWindow(); }
@@ -55,22 +57,23 @@ int Win32Desktop::ColorDepth() {
 }
 
 void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::string& parameters) {
-  ShellExecuteA(static_cast<HWND>(owner), "open", file.c_str(), parameters.c_str(), nullptr,
-                SW_SHOWNORMAL);
+  ShellExecuteW(static_cast<HWND>(owner), L"open", Utf16(file).c_str(), Utf16(parameters).c_str(),
+                nullptr, SW_SHOWNORMAL);
 }
 
 void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
   // The shell's own box for a failure is left out: the program says it, naming the file.
-  SHELLEXECUTEINFOA info{};
+  const std::wstring wideFile = Utf16(file);
+  SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_FLAG_NO_UI;
   info.hwnd = static_cast<HWND>(owner);
-  info.lpVerb = "open";
-  info.lpFile = file.c_str();
-  info.lpDirectory = "";
+  info.lpVerb = L"open";
+  info.lpFile = wideFile.c_str();
+  info.lpDirectory = L"";
   info.nShow = SW_SHOWNORMAL;
   SetLastError(ERROR_SUCCESS);
-  if (ShellExecuteExA(&info)) return;
+  if (ShellExecuteExW(&info)) return;
   // A document that is missing or that no program opens: said, not passed over. The
   // shell's own codes below 32 name the same errors as the system's, but for these.
   DWORD error = GetLastError();
@@ -87,6 +90,8 @@ void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
       default: error = static_cast<DWORD>(code); break;
     }
   }
+  // The user said no (to a prompt of the program that opens it): nothing to tell.
+  if (error == ERROR_CANCELLED) return;
   throw FileOpenFailed(file, SystemErrorText(error));
 }
 

@@ -3,17 +3,16 @@
 #include <windows.h>
 
 #include "base/errors.h"
-#include "platform/system.h"
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 
 std::string SystemErrorText(unsigned long error) {
-  // Room for a text of 255 characters in any code page (UTF-8 takes up to 3 bytes for each
-  // Japanese one); it is cut to 255 bytes after.
-  char text[1024] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                error, 0, text, sizeof text, nullptr);
-  return TrimSystemText(std::string(text, length), SystemCodePage());
+  // Room for more than the 255 characters kept.
+  wchar_t text[1024] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text / sizeof text[0], nullptr);
+  return TrimSystemText(Utf8(std::wstring_view(text, length)));
 }
 
 }  // namespace tapesto

@@ -5,8 +5,8 @@
 
 namespace tapesto {
 
-// FormatMessageA's text for the Win32 error code, trimmed by TrimSystemText (at most 255
-// bytes, never half a character, no trailing blanks, control characters or ".").
+// FormatMessageW's text for the Win32 error code in UTF-8, trimmed by TrimSystemText (at most
+// 255 characters, no trailing blanks, control characters, "." or "。").
 std::string SystemErrorText(unsigned long error);
 
 }  // namespace tapesto

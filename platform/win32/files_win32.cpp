@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "platform/system.h"
 #include "platform/win32/error_text_win32.h"
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 
@@ -14,10 +15,11 @@ namespace {
 constexpr DWORD kChunk = 16u << 20;
 
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 4];
-  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) return path;
-  return std::string(full, length);
+  wchar_t full[MAX_PATH * 4];
+  const DWORD length =
+      GetFullPathNameW(Utf16(path).c_str(), sizeof full / sizeof full[0], full, nullptr);
+  if (length == 0 || length >= sizeof full / sizeof full[0]) return path;
+  return Utf8(std::wstring_view(full, length));
 }
 
 class Handle {
@@ -38,9 +40,8 @@ class Handle {
 }  // namespace
 
 bool SystemFiles::NameTooLong(const std::string& path) {
-  // The A calls turn the path into UTF-16 in a buffer of MAX_PATH characters.
-  const int characters = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  return characters > MAX_PATH;
+  // The file calls take MAX_PATH characters, the zero included, unless "\\?\" opens the path.
+  return Utf16(path).size() + 1 > MAX_PATH;
 }
 
 std::string SystemFiles::FaultText(FileFault fault) {
@@ -49,20 +50,21 @@ std::string SystemFiles::FaultText(FileFault fault) {
 }
 
 bool SystemFiles::Exists(const std::string& path) {
-  // FindFirstFileA takes wildcards; a name with them names no one file.
-  if (path.find_first_of("*?") != std::string::npos) return false;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(path.c_str(), &data);
+  // FindFirstFileW takes wildcards; a name with them names no one file ("\\?\" aside).
+  const size_t prefix = path.starts_with("\\\\?\\") ? 4 : 0;
+  if (path.find_first_of("*?", prefix) != std::string::npos) return false;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Utf16(path).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
   return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void SystemFiles::Delete(const std::string& path) { DeleteFileA(path.c_str()); }
+void SystemFiles::Delete(const std::string& path) { DeleteFileW(Utf16(path).c_str()); }
 
 std::vector<unsigned char> SystemFiles::ReadWhole(const std::string& path) {
-  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     DWORD error = GetLastError();
     throw FileOpenFailed(FullPath(path), SystemErrorText(error));
@@ -101,8 +103,8 @@ class HandleReader : public IFileReader {
 }  // namespace
 
 std::unique_ptr<IFileReader> SystemFiles::OpenForReading(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     throw FileOpenFailed(FullPath(path), SystemErrorText(error));
@@ -112,7 +114,7 @@ std::unique_ptr<IFileReader> SystemFiles::OpenForReading(const std::string& path
 
 void SystemFiles::CreateAndWrite(const std::string& path, const unsigned char* data,
                                  std::size_t size) {
-  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  Handle file(CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     DWORD error = GetLastError();

@@ -1,30 +1,29 @@
 #include <windows.h>
 
-#include <cstring>
-
-#include "base/code_page.h"
+#include "base/text.h"
 #include "platform/system.h"
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 
 std::string SystemProcess::ExecutableDir() {
-  // A name that does not fit comes back cut (and, on old systems, without its zero), and
-  // the cut name's folder would be an ancestor. MAX_PATH characters may take more bytes
-  // than MAX_PATH, and longer paths exist: the buffer grows until the whole name fits.
-  constexpr DWORD kLongest = 32768 * 3;  // the longest path in the widest code page
-  std::string path;
+  // A name that does not fit comes back cut (and, on XP, without its zero), and the cut
+  // name's folder would be an ancestor. Paths longer than MAX_PATH exist: the buffer grows
+  // until the whole name fits, with room to spare.
+  constexpr DWORD kLongest = 32768;  // the longest path there is, in UTF-16 units
+  std::wstring path;
   for (DWORD size = MAX_PATH + 1;; size *= 2) {
-    path.assign(size, '\0');
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), size);
+    path.assign(size, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), size);
     if (n == 0) return "";
-    if (n < size) {
-      path.resize(strnlen(path.data(), n));
-      return FolderOfModulePath(path, SystemCodePage());
+    if (n < size - 1) {
+      path.resize(n);
+      return FolderOfModulePath(Utf8(path));
     }
     if (size > kLongest) return "";  // never a cut name's folder
   }
 }
 
-std::string SystemProcess::CommandLine() { return GetCommandLineA(); }
+std::string SystemProcess::CommandLine() { return Utf8(GetCommandLineW()); }
 
 }  // namespace tapesto

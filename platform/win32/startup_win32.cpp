@@ -7,11 +7,11 @@
 namespace tapesto {
 
 void RestrictDllSearch() {
-  SetDllDirectoryA("");
+  SetDllDirectoryW(L"");
   // Vista and 7 with update KB2533623, and every Windows since 8; XP has no such export,
   // so the call is looked up.
   using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
   if (!found) return;
   constexpr DWORD kSystemFolderOnly = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32

@@ -4,90 +4,49 @@
 
 namespace tapesto {
 
-namespace {
-
-std::wstring WideFrom(unsigned codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
   return wide;
 }
 
-// usedDefault: null where the code page cannot tell (UTF-8 and other code pages that
-// refuse the question).
-std::string BytesIn(unsigned codePage, std::wstring_view text, BOOL* usedDefault) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const DWORD flags = usedDefault ? WC_NO_BEST_FIT_CHARS : 0;
-  const int length =
-      WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, usedDefault);
+std::string Utf8(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
   std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(codePage, flags, text.data(), size, bytes.data(), length, nullptr,
-                      usedDefault);
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, bytes.data(), length, nullptr, nullptr);
   return bytes;
 }
 
-}  // namespace
-
-unsigned ProgramCodePageNumber() {
-  static const unsigned number = IsValidCodePage(932) ? 932 : CP_ACP;
-  return number;
-}
-
-bool ProgramTextIsSystemText() { return GetACP() == 932 || ProgramCodePageNumber() == CP_ACP; }
-
-std::wstring WideOfSystem(std::string_view bytes) { return WideFrom(CP_ACP, bytes); }
-
-std::wstring WideOfProgram(std::string_view bytes) {
-  return WideFrom(ProgramCodePageNumber(), bytes);
-}
-
-std::wstring Wide(const UiText& text) {
-  std::wstring wide;
-  for (const UiText::Piece& piece : text.Pieces()) {
-    switch (piece.kind) {
-      case UiText::Kind::Program:
-        wide += WideOfProgram(piece.bytes);
-        break;
-      case UiText::Kind::System:
-        wide += WideOfSystem(piece.bytes);
-        break;
-      case UiText::Kind::Unicode:
-        wide += WideFrom(CP_UTF8, piece.bytes);
-        break;
-    }
-  }
-  return wide;
-}
-
-std::string SystemBytes(std::wstring_view text) { return BytesIn(CP_ACP, text, nullptr); }
-
-bool ExactSystemBytes(std::wstring_view text, std::string& bytes) {
-  if (GetACP() == CP_UTF8) {
-    // Every character has a UTF-8 form; only a lone surrogate has none.
-    bytes = BytesIn(CP_UTF8, text, nullptr);
-    return WideFrom(CP_UTF8, bytes) == text;
+bool ExactlyInCodePage(unsigned codePage, std::wstring_view text, std::string& bytes) {
+  bytes.clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  if (codePage == CP_UTF8) {
+    // Every character has a UTF-8 form; only a lone surrogate has none. (UTF-8 refuses the
+    // question of a default character.)
+    bytes = Utf8(text);
+    return Utf16(bytes) == text;
   }
   BOOL usedDefault = FALSE;
-  bytes = BytesIn(CP_ACP, text, &usedDefault);
-  return !usedDefault && (text.empty() || !bytes.empty());
-}
-
-std::string Utf8(std::wstring_view text) { return BytesIn(CP_UTF8, text, nullptr); }
-
-bool SystemPathOf(const std::wstring& path, std::string& systemPath) {
-  if (ExactSystemBytes(path, systemPath)) return true;
-  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (size == 0) return false;
-  std::wstring shortPath(size, L'\0');
-  const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
-  if (length == 0 || length >= size) return false;
-  shortPath.resize(length);
-  return ExactSystemBytes(shortPath, systemPath);
+  const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), size,
+                                         nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return false;
+  bytes.assign(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes.data(), length,
+                      nullptr, &usedDefault);
+  // A code page without best-fit tables may still map a character to another silently:
+  // only a round trip proves it exact.
+  const int back = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  std::wstring again(static_cast<size_t>(back > 0 ? back : 0), L'\0');
+  if (back > 0) MultiByteToWideChar(codePage, 0, bytes.data(), length, again.data(), back);
+  return !usedDefault && again == text;
 }
 
 }  // namespace tapesto

@@ -19,7 +19,7 @@ namespace {
 class Host : public Form {
  public:
   Host(Component* owner, TsgForm*& dialog) : Form(owner), dialog_(dialog) {
-    SetCaption(UiText::Program("dialog host"));
+    SetCaption("dialog host");
   }
   bool HandleMessage(Message& message) override {
     if (message.Msg != kWmUser + 1) return Form::HandleMessage(message);
@@ -52,7 +52,7 @@ int main() {
         return DecodeJpegPreview(files, path, box, picture, codePage);
       });
   auto application = std::make_unique<Application>(ui);
-  application->SetTitle(UiText::Program("tapesto"));
+  application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
   dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});

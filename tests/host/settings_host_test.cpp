@@ -166,6 +166,105 @@ TEST_F(HostSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
   EXPECT_EQ(Entries(dir), std::set<std::string>{"tapesto.ini"});
 }
 
+// The settings file under the code pages users have: Japanese (932), Western (1252) and
+// Windows' UTF-8 setting (65001). Its own bytes stay while what is written fits the code
+// page exactly; a value that does not fit makes the whole file UTF-16 LE with its mark first,
+// every line kept, and a UTF-16 file stays one.
+std::string Utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+TEST(HostProfileFile, KeepsTheCodePageWhileValuesFitAndBecomesUtf16WhenOneDoesNot) {
+  const struct Case {
+    unsigned codePage;
+    std::string before;     // in the code page
+    std::string fitting;    // a value that fits it, in UTF-8
+    std::string afterFit;   // the file after it is written, in the code page
+    std::string foreign;    // a value that does not fit, in UTF-8 (none under 65001)
+    std::u16string afterForeign;
+    std::string comment;    // the first line, read back in UTF-8
+  } cases[] = {
+      {932, "; \x90\xDD\x92\xE8\r\n[Bmp1]\r\nfile=C:\\\x95\xC7\x8E\x86\\\x92\xA9.jpg\r\n",
+       "C:\\表\\夜.jpg",
+       "; \x90\xDD\x92\xE8\r\n[Bmp1]\r\nfile=C:\\\x95\\\\\x96\xE9.jpg\r\n",
+       "C:\\Pokémon ☀\\한.jpg",
+       u"; 設定\r\n[Bmp1]\r\nfile=C:\\Pokémon ☀\\한.jpg\r\n", "; 設定"},
+      {1252, "; r\xE9glages\r\n[Bmp1]\r\nfile=C:\\Caf\xE9\\\xE9t\xE9.jpg\r\n",
+       "C:\\Dvo\xC5\x99\xC3\xA1k.jpg" /* not 1252: ř */, "", "C:\\壁紙\\朝.jpg",
+       u"; réglages\r\n[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\n", "; réglages"},
+      {65001, "; 設定\r\n[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\n", "C:\\Pokémon ☀\\한.jpg",
+       "; 設定\r\n[Bmp1]\r\nfile=C:\\Pokémon ☀\\한.jpg\r\n", "", u"", "; 設定"},
+  };
+  for (const Case& c : cases) {
+    char pattern[] = "/tmp/tapesto-profile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, file = dir + "/tapesto.ini";
+    SystemProfileFile profile(c.codePage);
+    WriteFile(file, c.before);
+
+    if (!c.afterFit.empty()) {
+      ASSERT_TRUE(profile.WriteString(file, "Bmp1", "file", c.fitting)) << c.codePage;
+      EXPECT_EQ(ReadFile(file), c.afterFit) << c.codePage;
+      EXPECT_EQ(profile.ReadString(file, "Bmp1", "file", ""), c.fitting) << c.codePage;
+    } else {
+      // "Dvořák" under 1252: no best-fit "r", no "?": the file becomes UTF-16.
+      ASSERT_TRUE(profile.WriteString(file, "Bmp1", "file", c.fitting)) << c.codePage;
+      EXPECT_EQ(ReadFile(file), Utf16File(u"; réglages\r\n[Bmp1]\r\nfile=C:\\Dvořák.jpg\r\n"));
+      EXPECT_EQ(profile.ReadString(file, "Bmp1", "file", ""), c.fitting);
+      WriteFile(file, c.before);
+    }
+    if (!c.foreign.empty()) {
+      ASSERT_TRUE(profile.WriteString(file, "Bmp1", "file", c.foreign)) << c.codePage;
+      EXPECT_EQ(ReadFile(file), Utf16File(c.afterForeign)) << c.codePage;
+      EXPECT_EQ(profile.ReadString(file, "Bmp1", "file", ""), c.foreign) << c.codePage;
+      // Once UTF-16, always: a value that would fit the code page goes in as UTF-16 too.
+      ASSERT_TRUE(profile.WriteString(file, "Exec", "Option", "-a")) << c.codePage;
+      EXPECT_EQ(ReadFile(file), Utf16File(c.afterForeign + u"[Exec]\r\nOption=-a\r\n"))
+          << c.codePage;
+    }
+    unlink(file.c_str());
+    rmdir(dir.c_str());
+  }
+}
+
+TEST(HostProfileFile, ReadsEveryValueInUtf8WhateverTheFilesEncoding) {
+  char pattern[] = "/tmp/tapesto-profile-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, file = dir + "/tapesto.ini";
+  const struct {
+    unsigned codePage;
+    std::string bytes;
+    std::string value;
+  } cases[] = {
+      {932, "[Exec]\r\nFile=C:\\\x83\x63\x81\x5B\x83\x8B\\a.exe\r\n", "C:\\ツール\\a.exe"},
+      {932, "[Exec]\r\nFile=\xB1\xB2\r\n", "ｱｲ"},  // half-width katakana: one byte each
+      {1252, "[Exec]\r\nFile=\x80 \xE9\r\n", "€ é"},
+      {65001, "[Exec]\r\nFile=C:\\한\r\n", "C:\\한"},
+      // A UTF-16 file reads the same under every code page.
+      {932, Utf16File(u"[Exec]\r\nFile=C:\\😀\\한.exe\r\n"), "C:\\😀\\한.exe"},
+      {1252, Utf16File(u"[Exec]\r\nFile=C:\\😀\\한.exe\r\n"), "C:\\😀\\한.exe"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(file, c.bytes);
+    EXPECT_EQ(SystemProfileFile(c.codePage).ReadString(file, "Exec", "File", "-"), c.value)
+        << c.codePage << " " << c.value;
+  }
+  // A file that is not there yet and a value that does not fit: UTF-16 from the first line.
+  unlink(file.c_str());
+  ASSERT_TRUE(SystemProfileFile(932).WriteString(file, "Bmp2", "file", "C:\\한.jpg"));
+  EXPECT_EQ(ReadFile(file), Utf16File(u"[Bmp2]\r\nfile=C:\\한.jpg\r\n"));
+  unlink(file.c_str());
+  ASSERT_TRUE(SystemProfileFile(932).WriteString(file, "Bmp2", "file", "C:\\朝.jpg"));
+  EXPECT_EQ(ReadFile(file), "[Bmp2]\r\nfile=C:\\\x92\xA9.jpg\r\n");
+  unlink(file.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
   SystemProcess process;
   const std::string dir = process.ExecutableDir();

@@ -27,9 +27,7 @@ struct FakeProgram {
   FakeShell shell{log};
   SettingsStore settings{profile, process};
   JpegConverter jpeg{files, 32};
-  // The system's code page of the user's data: a Japanese Windows unless a test says other.
-  CodePage codePage = CodePage::Known(932);
-  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings, codePage};
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
   ProgramState state{settings};
   FakeTrayShell tray;
 

@@ -73,7 +73,7 @@ TEST(CodePages, TheUsersDataFollowsTheSystemsCodePageAndItsLeadBytes) {
   EXPECT_EQ(WideOfSystem(SystemPath()), UserPath());
   // The mixed message joins in UTF-16.
   EXPECT_EQ(
-      Wide(UiText::Program("ファイル \"") + UiText::System(SystemPath()) + UiText::Program("\"")),
+      Wide("ファイル \"" + SystemPath() + "\""),
       L"ファイル \"" + UserPath() + L"\"");
 }
 
@@ -84,7 +84,7 @@ TEST(CodePages, TheSettingsDialogReadsRightAsUnicode) {
   program.settings.LoadSettings();
   Win32Ui ui;
   Application application(ui);
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   application.CreateForm<Form>();  // the main form, never shown
   auto* dialog = application.CreateForm<TsgForm>(program.DialogServices());
   dialog->Show();
@@ -143,7 +143,7 @@ TEST(CodePages, TheTrayMenuReadsRightAsUnicode) {
   FakeProgram program;
   Win32Ui ui;
   Application application(ui);
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   TForm1* form = application.CreateForm<TForm1>(program.Services());
   seenMenu.clear();
   menuLooks = 0;
@@ -181,7 +181,7 @@ void CALLBACK ReadBoxAndClose(HWND, UINT, UINT_PTR id, DWORD) {
 TEST(CodePages, AnErrorBoxNamingAPathReadsRightAsUnicode) {
   Win32Ui ui;
   Application application(ui);
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   seenCaption.clear();
   seenMessage.clear();
   boxLooks = 0;
@@ -260,7 +260,7 @@ TEST(CodePages, AFileNamedOutsideTheCodePageIsTakenByItsShortName) {
   Win32Ui ui;
   Application application(ui);
   OpenDialogParams params;
-  params.Filter = UiText::Program("対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg");
+  params.Filter = "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg";
   params.FileMustExist = true;
   typedName = file;
   dialogLooks = 0;

@@ -11,7 +11,7 @@ namespace tapesto {
 class RecordingWin32Ui : public Win32Ui {
  public:
   using Win32Ui::Win32Ui;
-  void ShowErrorBox(WindowHandle, const UiText& caption, const UiText& text) override {
+  void ShowErrorBox(WindowHandle, const std::string& caption, const std::string& text) override {
     boxes.push_back(caption.Bytes() + "|" + text.Bytes());
   }
   std::vector<std::string> boxes;

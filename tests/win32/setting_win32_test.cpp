@@ -46,7 +46,7 @@ class RealDialog {
            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n";
     process.dir = dir;
     settings.LoadSettings();
-    application.SetTitle(UiText::Program("tapesto"));
+    application.SetTitle("tapesto");
     application.CreateForm<Form>();  // the main form, never shown
     sg = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
   }

@@ -68,7 +68,7 @@ bool HasXdotool() {
 class TrayWin32 : public ::testing::Test {
  protected:
   TrayWin32() : application(ui) {
-    application.SetTitle(UiText::Program("tapesto"));
+    application.SetTitle("tapesto");
     application.ShowMainForm = false;
     form = application.CreateForm<Form>();
     icon.LoadFromResource(1);
@@ -162,7 +162,7 @@ TEST_F(TrayWin32, ARightClickPopsTheMenuAtTheCursorAndItsAccessKeyChoosesTheItem
   std::vector<std::string> chosen;
   for (const char* caption : {"壁紙を外す(&C)", "-", "終了(&X)"}) {
     auto* item = new TMenuItem(form);
-    item->Caption = UiText::Program(caption);
+    item->Caption = caption;
     item->OnClick = [&, caption](Component*) {
       chosen.push_back(caption);
       application.Terminate();
@@ -216,7 +216,7 @@ class NotReadyShell : public Win32TrayShell {
 class TrayNotReady : public ::testing::Test {
  protected:
   TrayNotReady() : application(ui) {
-    application.SetTitle(UiText::Program("tapesto"));
+    application.SetTitle("tapesto");
     application.ShowMainForm = false;
     program.profile.files["C:\\tapesto\\tapesto.ini"] = "[Bmp2]\r\nfile=C:\\img\\noon.bmp\r\n";
     program.files.Add("C:\\img\\noon.bmp");

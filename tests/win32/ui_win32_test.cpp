@@ -24,7 +24,7 @@ namespace {
 
 class Win32Backend : public ::testing::Test {
  protected:
-  Win32Backend() : application(ui) { application.SetTitle(UiText::Program("tapesto")); }
+  Win32Backend() : application(ui) { application.SetTitle("tapesto"); }
   RecordingWin32Ui ui;
   Application application;
 };
@@ -189,7 +189,7 @@ TEST_F(Win32Backend, OneTaskbarButtonWithTheTitleWhileAFormIsVisible) {
   application.CreateForm<Panel>();  // the main form, hidden as the program's is
   Panel* first = application.CreateForm<Panel>();
   Panel* second = application.CreateForm<Panel>();
-  first->SetCaption(UiText::Program("タペスト<設定>"));
+  first->SetCaption("タペスト<設定>");
   EXPECT_EQ(TaskbarButtons(), std::vector<std::string>{});
 
   second->Show();
@@ -337,7 +337,7 @@ SeenBox ShowBoxFromAHandler(Application& application) {
 TEST(Win32ErrorBox, ComesToTheFrontOwnedByTheVisibleFormWhichTakesNoClicksMeanwhile) {
   Win32Ui ui;
   Application application(ui);
-  application.SetTitle(UiText::Program("tapesto"));
+  application.SetTitle("tapesto");
   application.CreateForm<Panel>();  // the main form, never shown
   Panel* dialog = application.CreateForm<Panel>();
 

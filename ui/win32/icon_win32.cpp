@@ -15,7 +15,7 @@ IconHandle Win32Ui::LoadIconResource(int id) {
   const int height = MulDiv(GetSystemMetrics(SM_CYSMICON), dpi_, screenDpi_);
   SetLastError(ERROR_SUCCESS);
   HANDLE icon =
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, 0);
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, width, height, 0);
   if (!icon) throw OutOfResources(LastErrorText());
   return icon;
 }

@@ -40,7 +40,7 @@ int Win32Ui::TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y)
     if (entry.Separator)
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     else
-      AppendMenuW(menu, MF_STRING, i + 1, Wide(entry.Caption).c_str());
+      AppendMenuW(menu, MF_STRING, i + 1, Utf16(entry.Caption).c_str());
   }
   // A menu whose owner is not in the foreground stays open when the user clicks elsewhere;
   // the WM_NULL after it lets the next one open at the first click.

@@ -92,10 +92,9 @@ void Load(Preview& preview, const std::wstring& path, PreviewSize box) {
     return;
   PreviewPicture picture;
   bool decoded = false;
-  std::string systemPath;
-  if (preview.Decoder && *preview.Decoder && SystemPathOf(path, systemPath)) {
+  if (preview.Decoder && *preview.Decoder) {
     try {
-      decoded = (*preview.Decoder)(systemPath, box, picture);
+      decoded = (*preview.Decoder)(Utf8(path), box, picture);
     } catch (...) {
       decoded = false;
     }
@@ -119,7 +118,7 @@ void Load(Preview& preview, const std::wstring& path, PreviewSize box) {
 
 std::wstring SizeText(const Preview& preview) {
   if (!preview.Bitmap) return {};
-  return WideOfProgram(std::to_string(preview.Image.Width) + " × " +
+  return Utf16(std::to_string(preview.Image.Width) + " × " +
                        std::to_string(preview.Image.Height));
 }
 
@@ -316,9 +315,9 @@ const CommonDialogs* LoadCommonDialogs() {
 }  // namespace
 
 bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) {
-  // The dialog works in UTF-16: the program's filter reads right under any code page, and
-  // the chosen name comes whole, also where the system's code page cannot hold it.
-  const std::wstring filterText = Wide(params.Filter);
+  // The dialog works in UTF-16: the filter reads right under any code page, and the chosen
+  // name comes whole, whatever its characters.
+  const std::wstring filterText = Utf16(params.Filter);
   const std::wstring filter = SystemFilterList<wchar_t>(filterText);
   std::vector<wchar_t> file(kFileBufferSize, L'\0');
   Preview preview;
@@ -345,7 +344,7 @@ bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) 
 
   const CommonDialogs* dialogs = LoadCommonDialogs();
   if (!dialogs) throw OutOfResources(LastErrorText());
-  WideOfSystem(params.FileName).copy(file.data(), kFileBufferSize - 1);
+  Utf16(params.FileName).copy(file.data(), kFileBufferSize - 1);
   BOOL confirmed = dialogs->GetOpenFileNameW(&dialog);
   if (!confirmed && dialogs->CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
     // A text that names no valid file would keep the dialog from opening at all.
@@ -353,12 +352,7 @@ bool RunOpenFileDialog(OpenDialogParams& params, const PictureDecoder& decoder) 
     confirmed = dialogs->GetOpenFileNameW(&dialog);
   }
   if (!confirmed) return false;
-  // Never a path full of "?": a name that the system's code page cannot hold goes by its
-  // short name, which the A functions and tapesto.ini can carry, or is refused.
-  const std::wstring chosen = file.data();
-  std::string path;
-  if (!SystemPathOf(chosen, path)) throw NameNotInCodePage(Utf8(chosen));
-  params.FileName = path;
+  params.FileName = Utf8(file.data());
   params.FilterIndex = static_cast<int>(dialog.nFilterIndex);
   return true;
 }

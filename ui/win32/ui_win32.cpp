@@ -19,8 +19,8 @@ namespace tapesto {
 
 namespace {
 
-// Every window is a Unicode one: the program's Shift-JIS texts and the user's data each
-// reach it converted from their own code page, right under any system code page.
+// Every window is a Unicode one: the program's UTF-8 reaches it as UTF-16, right under any
+// system code page.
 constexpr wchar_t kFormClass[] = L"TapestoForm";
 constexpr wchar_t kPlainClass[] = L"TapestoWindow";
 constexpr wchar_t kFontProp[] = L"TapestoFont";
@@ -320,7 +320,7 @@ void* Win32Ui::FontFor(const std::string& name, int height) {
   if (found != fonts_.end()) return found->second;
   HFONT font = CreateFontW(-Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH, WideOfProgram(name).c_str());
+                           DEFAULT_QUALITY, DEFAULT_PITCH, Utf16(name).c_str());
   fonts_[key] = font;
   return font;
 }
@@ -357,7 +357,7 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
                                  WinControl& control) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND hwnd = nullptr;
-  const std::wstring caption = Wide(params.Caption);
+  const std::wstring caption = Utf16(params.Caption);
   // Wine fails a window without a word when the process has no display driver.
   SetLastError(ERROR_SUCCESS);
   // A child control of one of the system's classes, scaled to the screen.
@@ -467,7 +467,7 @@ void Win32Ui::ShowTaskbarButton() {
   if (anyVisible && !buttonWindow_) {
     // No size, in the middle of the screen: nothing of it is ever drawn.
     buttonWindow_ =
-        CreateWindowExW(0, kAppClass, application ? Wide(application->Title()).c_str() : L"",
+        CreateWindowExW(0, kAppClass, application ? Utf16(application->Title()).c_str() : L"",
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -486,8 +486,8 @@ void Win32Ui::SetVisible(WindowHandle window, bool visible) {
 
 void Win32Ui::BringToFront(WindowHandle window) { SetForegroundWindow(Hwnd(window)); }
 
-void Win32Ui::SetText(WindowHandle window, const UiText& text) {
-  SetWindowTextW(Hwnd(window), Wide(text).c_str());
+void Win32Ui::SetText(WindowHandle window, const std::string& text) {
+  SetWindowTextW(Hwnd(window), Utf16(text).c_str());
 }
 
 std::string Win32Ui::GetText(WindowHandle window) {
@@ -496,7 +496,7 @@ std::string Win32Ui::GetText(WindowHandle window) {
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   length = GetWindowTextW(Hwnd(window), text.data(), length + 1);
   text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return SystemBytes(text);
+  return Utf8(text);
 }
 
 bool Win32Ui::GetChecked(WindowHandle window) {
@@ -574,16 +574,16 @@ bool Win32Ui::ProcessMessages() {
   return true;
 }
 
-void Win32Ui::ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) {
+void Win32Ui::ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) {
   // A tray program is rarely the foreground one: a box of a tick would open behind the
   // user's windows, unseen, while the program waits for it. MB_SYSTEMMODAL is a box that
   // stays on top and disables only its owner; Wine honours it where it ignores MB_TOPMOST.
-  MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(),
+  MessageBoxW(Hwnd(owner), Utf16(text).c_str(), Utf16(caption).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_TOPMOST);
 }
 
 unsigned Win32Ui::RegisterMessage(const std::string& name) {
-  return RegisterWindowMessageA(name.c_str());
+  return RegisterWindowMessageW(Utf16(name).c_str());
 }
 
 }  // namespace tapesto

@@ -35,7 +35,7 @@ class Win32Ui : public IUiBackend {
   void FreeWindow(WindowHandle window) override;
   void SetVisible(WindowHandle window, bool visible) override;
   void BringToFront(WindowHandle window) override;
-  void SetText(WindowHandle window, const UiText& text) override;
+  void SetText(WindowHandle window, const std::string& text) override;
   std::string GetText(WindowHandle window) override;
   bool GetChecked(WindowHandle window) override;
   void SetChecked(WindowHandle window, bool checked) override;
@@ -54,7 +54,7 @@ class Win32Ui : public IUiBackend {
   void PostQuit() override;
   void RunLoop() override;
   bool ProcessMessages() override;
-  void ShowErrorBox(WindowHandle owner, const UiText& caption, const UiText& text) override;
+  void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) override;
 
  private:
   void* FontFor(const std::string& name, int height);
