@@ -46,11 +46,9 @@ int main() {
   settings.LoadSettings();
 
   Win32Ui ui;
-  const CodePage codePage = SystemCodePage();
-  ui.SetPictureDecoder(
-      [&files, &codePage](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-        return DecodeJpegPreview(files, path, box, picture, codePage);
-      });
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, box, picture);
+  });
   auto application = std::make_unique<Application>(ui);
   application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
