@@ -41,10 +41,9 @@ int main() {
   ProgramState state(settings);
 
   Win32Ui ui;
-  ui.SetPictureDecoder(
-      [&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-        return DecodeJpegPreview(files, path, box, picture);
-      });
+  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
+    return DecodeJpegPreview(files, path, box, picture);
+  });
   auto application = std::make_unique<Application>(ui);
   try {
     CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},

@@ -88,8 +88,7 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
 
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
-  OD1->Filter =
-      "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
+  OD1->Filter = "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
   OD1->HideReadOnly = true;
   OD1->FileMustExist = true;
   OD1->EnableSizing = true;

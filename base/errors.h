@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 
-
 namespace tapesto {
 
 class Exception : public std::exception {

@@ -79,10 +79,9 @@ TEST(TrimSystemText, KeepsAtMost255CharactersNeverHalfOfOne) {
 }
 
 TEST(FileErrors, ShowTheSystemsJapaneseWordsWithoutTheirFullStop) {
-  const std::string shown =
-      ErrorBoxText(FileOpenFailed("C:\\壁紙\\夜.jpg",
-                                  TrimSystemText("データは正しくありません。\r\n"))
-                       .Message());
+  const std::string shown = ErrorBoxText(
+      FileOpenFailed("C:\\壁紙\\夜.jpg", TrimSystemText("データは正しくありません。\r\n"))
+          .Message());
   EXPECT_EQ(shown, "ファイル \"C:\\壁紙\\夜.jpg\". データは正しくありません は開けません.");
 }
 

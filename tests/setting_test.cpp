@@ -227,8 +227,9 @@ TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfir
     const OpenDialogParams asked = ui.openDialogs.back();
     EXPECT_EQ(asked.FileName, before);
     EXPECT_EQ(asked.FilterIndex, row.filterIndex);
-    EXPECT_EQ(asked.Filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;"
-                                            "*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
+    EXPECT_EQ(asked.Filter,
+              "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;"
+              "*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
     EXPECT_TRUE(asked.HideReadOnly);
     EXPECT_TRUE(asked.FileMustExist);
     EXPECT_TRUE(asked.EnableSizing);

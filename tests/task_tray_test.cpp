@@ -487,8 +487,8 @@ TEST_F(TaskTray, APressBringsTheFormForwardThenRaisesTheEventThenPopsTheMenu) {
   tray->SetPopupMenuL(left);
   tray->SetPopupMenuR(right);
   ui.chooseMenuItem = [this](const HeadlessUi::ShownMenu& menu) {
-    shell.log.push_back("menu " + menu.Entries[0].Caption + " " + std::to_string(menu.X) +
-                        "," + std::to_string(menu.Y));
+    shell.log.push_back("menu " + menu.Entries[0].Caption + " " + std::to_string(menu.X) + "," +
+                        std::to_string(menu.Y));
     return -1;
   };
 

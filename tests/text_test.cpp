@@ -95,14 +95,11 @@ TEST(WholeCharactersLength, CountsUtf16UnitsAndNeverCutsACharacterInTwo) {
     size_t max;
     size_t length;
   } cases[] = {
-      {"abc", 2, 2},
-      {"abc", 10, 3},
-      {"aあ", 1, 1},    // "あ" is three bytes and one unit
-      {"aあ", 2, 4},
-      {"ああ", 1, 3},
-      {"a😀", 2, 1},    // "😀" is four bytes and two units
-      {"a😀", 3, 5},
-      {"é", 1, 2},
+      {"abc", 2, 2},       {"abc", 10, 3},
+      {"aあ", 1, 1},  // "あ" is three bytes and one unit
+      {"aあ", 2, 4},       {"ああ", 1, 3},
+      {"a😀", 2, 1},  // "😀" is four bytes and two units
+      {"a😀", 3, 5},        {"é", 1, 2},
       {"a\xE3\x81", 5, 3},  // a character cut short counts byte by byte
       {"\x80x", 2, 2},
   };

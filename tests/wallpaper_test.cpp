@@ -103,9 +103,9 @@ TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
 
 TEST(IsJpegPath, KnowsTheThreeExtensionsOfJpegInAnyCase) {
   const std::pair<std::string, bool> cases[] = {
-      {"a.jpg", true},   {"a.JPG", true},   {"a.jpeg", true},       {"a.JpEg", true},
-      {"a.jpe", true},   {"POKMON~1.JPE", true}, {"C:\\夕.Jpe", true}, {"a.jfif", false},
-      {"a.jp", false},   {"a.jpg.bmp", false}, {"jpg", false},        {"C:\\a.jpe\\b", false},
+      {"a.jpg", true}, {"a.JPG", true},        {"a.jpeg", true},     {"a.JpEg", true},
+      {"a.jpe", true}, {"POKMON~1.JPE", true}, {"C:\\夕.Jpe", true}, {"a.jfif", false},
+      {"a.jp", false}, {"a.jpg.bmp", false},   {"jpg", false},       {"C:\\a.jpe\\b", false},
   };
   for (const auto& [path, jpeg] : cases) EXPECT_EQ(IsJpegPath(path), jpeg) << path;
 }
@@ -195,7 +195,8 @@ TEST_F(WallpaperChangerTest, ABmpThatIsNoBitmapIsNamedInAnErrorAndNothingIsTouch
       {"empty", {}},
       {"text", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}},
       {"a JPEG", SampleJpeg()},
-      {"only the file header", [] {
+      {"only the file header",
+       [] {
          std::vector<unsigned char> start = SampleBitmap();
          start.resize(14);
          return start;
@@ -350,9 +351,10 @@ TEST_F(WallpaperChangerTest, AppliesTheWorkBitmapItselfWithoutDeletingIt) {
     files.Add(path);
     log.clear();
     changer.ApplyWallpaper(path, 1, false);
-    EXPECT_EQ(log, (Log{Exists(path), Opened(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
-                        RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(path)} +
-                    Launch()))
+    EXPECT_EQ(
+        log, (Log{Exists(path), Opened(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
+                  RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(path)} +
+              Launch()))
         << path;
   }
 }
@@ -399,9 +401,9 @@ TEST(WallpaperChanger, TakesNamesInAnyScript) {
     files.Add(c.dir + c.jpeg, SampleJpeg());
 
     changer.ApplyWallpaper(c.bitmap, 1, true);
-    EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Opened(c.dir + c.bitmap), Delete(work), Exists(c.dir + c.bitmap), "RegOpen",
-                        RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "2"), "RegClose",
-                        SetWallpaper(c.dir + c.bitmap)}))
+    EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Opened(c.dir + c.bitmap), Delete(work),
+                        Exists(c.dir + c.bitmap), "RegOpen", RegSet("TileWallpaper", "1"),
+                        RegSet("WallpaperStyle", "2"), "RegClose", SetWallpaper(c.dir + c.bitmap)}))
         << c.dir;
     log.clear();
     changer.ApplyWallpaper(c.jpeg, 0, false);
@@ -427,10 +429,10 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
       "ShellOpen desktop " + Quoted(companion) + " " + Quoted("\"C:\\comp dir\\memo file.txt\"")};
 
   changer.ApplyWallpaper("noon.bmp", 1, false);
-  EXPECT_EQ(log,
-            (Log{Exists(noon), Opened(noon), Delete(kWork), Exists(noon), "RegOpen", RegSet("TileWallpaper", "1"),
-                 RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(noon)} +
-             launch));
+  EXPECT_EQ(log, (Log{Exists(noon), Opened(noon), Delete(kWork), Exists(noon), "RegOpen",
+                      RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "0"), "RegClose",
+                      SetWallpaper(noon)} +
+                  launch));
 
   log.clear();
   changer.ApplyWallpaper("pics\\night.JPG", 0, true);
@@ -448,8 +450,9 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
   EXPECT_EQ(files.files.count(kWork), 1u);
 
   // From the root and relative to the program's drive: a full path on the program's drive.
-  for (const auto& [typed, full] : {std::pair<std::string, std::string>{"\\pics\\dawn.bmp", "C:\\pics\\dawn.bmp"},
-                                    {"c:dawn.bmp", kDir + "dawn.bmp"}}) {
+  for (const auto& [typed, full] :
+       {std::pair<std::string, std::string>{"\\pics\\dawn.bmp", "C:\\pics\\dawn.bmp"},
+        {"c:dawn.bmp", kDir + "dawn.bmp"}}) {
     files.Add(full);
     log.clear();
     changer.ApplyWallpaper(typed, 0, false);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "base/text.h"
 #include "base/errors.h"
+#include "base/text.h"
 #include "ui/application.h"
 
 namespace tapesto {

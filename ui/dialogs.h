@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "base/preview_picture.h"
-#include <string>
 
 namespace tapesto {
 

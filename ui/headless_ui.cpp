@@ -217,7 +217,8 @@ void HeadlessUi::Elapse(uint64_t ms) {
   now_ = end;
 }
 
-void HeadlessUi::ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) {
+void HeadlessUi::ShowErrorBox(WindowHandle owner, const std::string& caption,
+                              const std::string& text) {
   errorBoxes.push_back({caption, text, owner});
   if (!whileErrorBox) return;
   auto found = windows_.find(Key(owner));

@@ -56,7 +56,8 @@ class HeadlessUi : public IUiBackend {
   void RunLoop() override;
   bool ProcessMessages() override;
   // Recorded; while whileErrorBox runs (the user meanwhile) the owner takes no input.
-  void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) override;
+  void ShowErrorBox(WindowHandle owner, const std::string& caption,
+                    const std::string& text) override;
 
   // Lets milliseconds pass: each timer that falls due ticks, in order of time, and
   // posted messages are dispatched before each tick.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
 #include "ui/components.h"
 
 namespace tapesto {

@@ -13,7 +13,7 @@ class OpenDialog : public Component {
   explicit OpenDialog(Component* owner) : Component(owner) {}
 
   std::string FileName;  // opened on; the confirmed file's full path after Execute
-  std::string Filter;         // "text|patterns|text|patterns..."
+  std::string Filter;    // "text|patterns|text|patterns..."
   int FilterIndex = 1;
   bool HideReadOnly = false;
   bool FileMustExist = false;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
 #include "platform/desktop.h"
 #include "ui/dialogs.h"
 #include "ui/glyph.h"
@@ -118,7 +117,8 @@ class IUiBackend {
 
   // A message box with an error icon and one OK button, in front of other windows; returns
   // when it is closed. owner (may be null): the window that takes no input meanwhile.
-  virtual void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) = 0;
+  virtual void ShowErrorBox(WindowHandle owner, const std::string& caption,
+                            const std::string& text) = 0;
 
   // Icon images. Each handle returned is the caller's, to be given back to FreeIcon.
   // The small icon with that number in the program's resources; throws when it has none.

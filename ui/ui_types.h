@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include <string>
 #include "platform/handles.h"
 
 namespace tapesto {

@@ -121,8 +121,8 @@ std::string Utf8FromUtf16Le(std::string_view bytes) {
     const char32_t unit =
         static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
     if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-      const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                           static_cast<unsigned char>(bytes[i + 3]) << 8;
+      const char32_t low =
+          static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
       if (low >= 0xDC00 && low < 0xE000) {
         Encode(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
         i += 2;

@@ -98,6 +98,11 @@ constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
 bool IsUtf16(std::string_view bytes) { return bytes.starts_with(kUtf16Mark); }
 
+// A file that an editor marked as UTF-8 is read and written as such, whatever the code page.
+unsigned CodePageOf(std::string_view bytes, unsigned codePage) {
+  return bytes.starts_with("\xEF\xBB\xBF") ? SystemProfileFile::kUtf8CodePage : codePage;
+}
+
 }  // namespace
 
 std::string SystemProfileFile::ReadString(const std::string& file, const std::string& section,
@@ -106,7 +111,7 @@ std::string SystemProfileFile::ReadString(const std::string& file, const std::st
   if (!bytes) return fallback;
   const std::string text = IsUtf16(*bytes)
                                ? Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()))
-                               : Utf8FromCodePage(codePage_, *bytes);
+                               : Utf8FromCodePage(CodePageOf(*bytes, codePage_), *bytes);
   return IniFindValue(text, section, key).value_or(fallback);
 }
 
@@ -122,12 +127,13 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
   const auto bytes = ReadWhole(target, &old);
   if (!bytes) return false;  // a file that cannot be read must not be overwritten
   std::string_view unicode;
+  const unsigned codePage = CodePageOf(*bytes, codePage_);
   if (!IsUtf16(*bytes)) {
     // The file keeps its bytes while what is written fits its code page exactly.
     std::string sectionBytes, keyBytes, valueBytes;
-    if (ExactlyInCodePage(codePage_, section, sectionBytes) &&
-        ExactlyInCodePage(codePage_, key, keyBytes) &&
-        ExactlyInCodePage(codePage_, value, valueBytes)) {
+    if (ExactlyInCodePage(codePage, section, sectionBytes) &&
+        ExactlyInCodePage(codePage, key, keyBytes) &&
+        ExactlyInCodePage(codePage, value, valueBytes)) {
       return ReplaceFile(target, IniSetValue(*bytes, sectionBytes, keyBytes, valueBytes), old);
     }
   } else {
@@ -135,10 +141,10 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
   }
   // Else the whole file becomes UTF-16 LE with the mark, every line kept, and takes the value.
   const std::string text =
-      IsUtf16(*bytes) ? Utf8FromUtf16Le(unicode) : Utf8FromCodePage(codePage_, *bytes);
-  return ReplaceFile(target,
-                     std::string(kUtf16Mark) + Utf16LeFromUtf8(IniSetValue(text, section, key, value)),
-                     old);
+      IsUtf16(*bytes) ? Utf8FromUtf16Le(unicode) : Utf8FromCodePage(codePage, *bytes);
+  return ReplaceFile(
+      target, std::string(kUtf16Mark) + Utf16LeFromUtf8(IniSetValue(text, section, key, value)),
+      old);
 }
 
 }  // namespace tapesto

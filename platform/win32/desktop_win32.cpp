@@ -79,15 +79,27 @@ void Win32Shell::OpenDocument(WindowHandle owner, const std::string& file) {
   DWORD error = GetLastError();
   if (error == ERROR_SUCCESS) {
     switch (const auto code = reinterpret_cast<INT_PTR>(info.hInstApp)) {
-      case 0: error = ERROR_NOT_ENOUGH_MEMORY; break;
+      case 0:
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        break;
       case SE_ERR_NOASSOC:
-      case SE_ERR_ASSOCINCOMPLETE: error = ERROR_NO_ASSOCIATION; break;
-      case SE_ERR_SHARE: error = ERROR_SHARING_VIOLATION; break;
+      case SE_ERR_ASSOCINCOMPLETE:
+        error = ERROR_NO_ASSOCIATION;
+        break;
+      case SE_ERR_SHARE:
+        error = ERROR_SHARING_VIOLATION;
+        break;
       case SE_ERR_DDETIMEOUT:
       case SE_ERR_DDEFAIL:
-      case SE_ERR_DDEBUSY: error = ERROR_DDE_FAIL; break;
-      case SE_ERR_DLLNOTFOUND: error = ERROR_DLL_NOT_FOUND; break;
-      default: error = static_cast<DWORD>(code); break;
+      case SE_ERR_DDEBUSY:
+        error = ERROR_DDE_FAIL;
+        break;
+      case SE_ERR_DLLNOTFOUND:
+        error = ERROR_DLL_NOT_FOUND;
+        break;
+      default:
+        error = static_cast<DWORD>(code);
+        break;
     }
   }
   // The user said no (to a prompt of the program that opens it): nothing to tell.

@@ -65,7 +65,11 @@ bool WriteAll(HANDLE file, const void* data, DWORD size) {
 // replaces it.
 bool MakeUnicode(const std::wstring& path, const std::string& bytes, bool exists) {
   std::wstring text;
-  if (!bytes.empty()) {
+  // A file that an editor marked as UTF-8 is read as such (its mark gives way to UTF-16's).
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (std::string_view(bytes).starts_with(kUtf8Mark)) {
+    text = Utf16(std::string_view(bytes).substr(kUtf8Mark.size()));
+  } else if (!bytes.empty()) {
     const int size = static_cast<int>(bytes.size());
     const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
     if (length <= 0) return false;

@@ -182,18 +182,16 @@ std::string Utf16File(std::u16string_view text) {
 TEST(HostProfileFile, KeepsTheCodePageWhileValuesFitAndBecomesUtf16WhenOneDoesNot) {
   const struct Case {
     unsigned codePage;
-    std::string before;     // in the code page
-    std::string fitting;    // a value that fits it, in UTF-8
-    std::string afterFit;   // the file after it is written, in the code page
-    std::string foreign;    // a value that does not fit, in UTF-8 (none under 65001)
+    std::string before;    // in the code page
+    std::string fitting;   // a value that fits it, in UTF-8
+    std::string afterFit;  // the file after it is written, in the code page
+    std::string foreign;   // a value that does not fit, in UTF-8 (none under 65001)
     std::u16string afterForeign;
-    std::string comment;    // the first line, read back in UTF-8
+    std::string comment;  // the first line, read back in UTF-8
   } cases[] = {
       {932, "; \x90\xDD\x92\xE8\r\n[Bmp1]\r\nfile=C:\\\x95\xC7\x8E\x86\\\x92\xA9.jpg\r\n",
-       "C:\\表\\夜.jpg",
-       "; \x90\xDD\x92\xE8\r\n[Bmp1]\r\nfile=C:\\\x95\\\\\x96\xE9.jpg\r\n",
-       "C:\\Pokémon ☀\\한.jpg",
-       u"; 設定\r\n[Bmp1]\r\nfile=C:\\Pokémon ☀\\한.jpg\r\n", "; 設定"},
+       "C:\\表\\夜.jpg", "; \x90\xDD\x92\xE8\r\n[Bmp1]\r\nfile=C:\\\x95\\\\\x96\xE9.jpg\r\n",
+       "C:\\Pokémon ☀\\한.jpg", u"; 設定\r\n[Bmp1]\r\nfile=C:\\Pokémon ☀\\한.jpg\r\n", "; 設定"},
       {1252, "; r\xE9glages\r\n[Bmp1]\r\nfile=C:\\Caf\xE9\\\xE9t\xE9.jpg\r\n",
        "C:\\Dvo\xC5\x99\xC3\xA1k.jpg" /* not 1252: ř */, "", "C:\\壁紙\\朝.jpg",
        u"; réglages\r\n[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\n", "; réglages"},
@@ -245,6 +243,8 @@ TEST(HostProfileFile, ReadsEveryValueInUtf8WhateverTheFilesEncoding) {
       {932, "[Exec]\r\nFile=\xB1\xB2\r\n", "ｱｲ"},  // half-width katakana: one byte each
       {1252, "[Exec]\r\nFile=\x80 \xE9\r\n", "€ é"},
       {65001, "[Exec]\r\nFile=C:\\한\r\n", "C:\\한"},
+      // Marked as UTF-8 by an editor: UTF-8 whatever the code page.
+      {932, "\xEF\xBB\xBF[Exec]\r\nFile=C:\\한\r\n", "C:\\한"},
       // A UTF-16 file reads the same under every code page.
       {932, Utf16File(u"[Exec]\r\nFile=C:\\😀\\한.exe\r\n"), "C:\\😀\\한.exe"},
       {1252, Utf16File(u"[Exec]\r\nFile=C:\\😀\\한.exe\r\n"), "C:\\😀\\한.exe"},

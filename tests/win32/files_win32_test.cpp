@@ -7,16 +7,17 @@
 #include "core/jpeg.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/text_win32.h"
 #include "tests/support/jpeg_fixture.h"
 
 namespace tapesto {
 namespace {
 
 std::string SystemText(DWORD error) {
-  char text[256] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                error, 0, text, sizeof text, nullptr);
-  return TrimSystemText(std::string(text, length), SystemCodePage());
+  wchar_t text[512] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, 512, nullptr);
+  return TrimSystemText(Utf8(std::wstring_view(text, length)));
 }
 
 class Win32FilesTest : public ::testing::Test {
@@ -119,7 +120,14 @@ TEST_F(Win32FilesTest, ANameIsTooLongByTheCharactersTheFileCallsTake) {
   } cases[] = {
       {fits, false},
       {fits + "p", true},
-      {"C:\\" + [&] { std::string s; for (int i = 0; i < 200; ++i) s += kabe; return s; }() + ".bmp", false},
+      {"C:\\" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += kabe;
+             return s;
+           }() +
+           ".bmp",
+       false},
   };
   for (const auto& c : cases) EXPECT_EQ(files_.NameTooLong(c.path), c.tooLong) << c.path.size();
   EXPECT_EQ(files_.FaultText(FileFault::NameTooLong), SystemText(ERROR_FILENAME_EXCED_RANGE));

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "tests/support/file_text.h"
+#include "platform/win32/text_win32.h"
 
 namespace tapesto {
 namespace {
 
-const char kOutVariable[] = "TAPESTO_DIR_OUT";
+const wchar_t kOutVariable[] = L"TAPESTO_DIR_OUT";
 
-std::string ModuleName() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string module(path, n);
-  return module.substr(module.rfind('\\') + 1);
+std::wstring ModulePath() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n);
 }
 
 TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
@@ -27,71 +26,84 @@ TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
   const std::string dir = process.ExecutableDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '\\');
-  EXPECT_NE(GetFileAttributesA((dir + ModuleName()).c_str()), INVALID_FILE_ATTRIBUTES) << dir;
-  EXPECT_EQ(process.CommandLine(), GetCommandLineA());
+  const std::wstring module = ModulePath();
+  EXPECT_EQ(Utf16(dir), module.substr(0, module.rfind(L'\\') + 1));
+  EXPECT_EQ(process.CommandLine(), Utf8(GetCommandLineW()));
 }
 
 // Run by the test below from a folder of its own.
 TEST(SystemProcess, ReportsItsFolderToTheParent) {
-  const char* out = std::getenv(kOutVariable);
-  if (!out) GTEST_SKIP() << "runs as the child of FindsItsWholeFolder...";
-  WriteFile(out, SystemProcess().ExecutableDir());
+  wchar_t out[MAX_PATH];
+  if (!GetEnvironmentVariableW(kOutVariable, out, MAX_PATH))
+    GTEST_SKIP() << "runs as the child of FindsItsWholeFolder...";
+  const std::string dir = SystemProcess().ExecutableDir();
+  HANDLE file = CreateFileW(out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, dir.data(), static_cast<DWORD>(dir.size()), &written, nullptr);
+  CloseHandle(file);
 }
 
-// The folder that a copy of this program, started in dir, reports for itself.
-std::string FolderReportedFrom(const std::string& dir, const std::string& out) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string exe = dir + "child.exe";
-  if (!CopyFileA(self, exe.c_str(), FALSE)) {
-    ADD_FAILURE() << "cannot copy the test program into " << dir;
+// The folder that a copy of this program, started in dir, reports for itself, in UTF-8.
+std::string FolderReportedFrom(const std::wstring& dir, const std::wstring& out) {
+  const std::wstring exe = dir + L"child.exe";
+  if (!CopyFileW(ModulePath().c_str(), exe.c_str(), FALSE)) {
+    ADD_FAILURE() << "cannot copy the test program into " << Utf8(dir);
     return "";
   }
-  SetEnvironmentVariableA(kOutVariable, out.c_str());
-  std::string command = "\"" + exe + "\" --gtest_filter=SystemProcess.ReportsItsFolderToTheParent";
-  STARTUPINFOA si{};
+  SetEnvironmentVariableW(kOutVariable, out.c_str());
+  std::wstring command =
+      L"\"" + exe + L"\" --gtest_filter=SystemProcess.ReportsItsFolderToTheParent";
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+  const BOOL started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
                                       nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableA(kOutVariable, nullptr);
+  SetEnvironmentVariableW(kOutVariable, nullptr);
   std::string reported;
   if (started) {
     WaitForSingleObject(pi.hProcess, 60000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    reported = ReadFile(out);
+    HANDLE file = CreateFileW(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[4096];
+    DWORD got = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      if (ReadFile(file, buffer, sizeof buffer, &got, nullptr)) reported.assign(buffer, got);
+      CloseHandle(file);
+    }
   } else {
-    ADD_FAILURE() << "cannot start " << exe;
+    ADD_FAILURE() << "cannot start " << Utf8(exe);
   }
-  DeleteFileA(exe.c_str());
-  DeleteFileA(out.c_str());
+  DeleteFileW(exe.c_str());
+  DeleteFileW(out.c_str());
   return reported;
 }
 
-TEST(SystemProcess, FindsItsWholeFolderBehindDoubleByteBackslashesAndPastMaxPathBytes) {
-  ASSERT_EQ(GetACP(), 932u) << "needs the Japanese code page";
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string root =
-      std::string(temp) + "tapesto-表-" + std::to_string(GetCurrentProcessId());
-  // 表 ends in the byte of "\". The long folder takes more than 300 bytes of Shift-JIS but
-  // fewer than 200 characters: a module name of 261 bytes would name one of its ancestors.
-  std::vector<std::string> levels{root, root + "\\表"};
-  for (int i = 0; i < 11; ++i)
-    levels.push_back(levels.back() + "\\壁紙の長いフォルダの名前" + std::to_string(i));
-  for (const std::string& level : levels)
-    ASSERT_TRUE(CreateDirectoryA(level.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
-        << level;
-  ASSERT_GT(levels.back().size(), 300u);
+// Folder names in any script, under every code page: 表 ends in the byte of "\" in
+// Shift-JIS, and the long folder takes more than 300 bytes in Shift-JIS and in UTF-8, but
+// fewer than MAX_PATH characters: a module name cut at 261 bytes would name an ancestor.
+TEST(SystemProcess, FindsItsWholeFolderWhateverItsScriptAndItsLengthInBytes) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root =
+      std::wstring(temp) + L"tapesto-表-" + std::to_wstring(GetCurrentProcessId());
+  std::vector<std::wstring> levels{root, root + L"\\表 Pokémon ☀ 한국"};
+  for (int i = 0; i < 8; ++i)
+    levels.push_back(levels.back() + L"\\壁紙の長いフォルダの名前" + std::to_wstring(i));
+  for (const std::wstring& level : levels)
+    ASSERT_TRUE(CreateDirectoryW(level.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        << Utf8(level);
+  ASSERT_GT(Utf8(levels.back()).size(), 300u);
+  ASSERT_LT(levels.back().size() + 12, static_cast<size_t>(MAX_PATH));
 
-  for (const std::string& level : {levels[1], levels.back()}) {
-    const std::string dir = level + "\\";
-    EXPECT_EQ(FolderReportedFrom(dir, root + "\\out.txt"), dir);
+  for (const std::wstring& level : {levels[1], levels.back()}) {
+    const std::wstring dir = level + L"\\";
+    EXPECT_EQ(FolderReportedFrom(dir, root + L"\\out.txt"), Utf8(dir));
   }
 
   for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-    RemoveDirectoryA(level->c_str());
+    RemoveDirectoryW(level->c_str());
 }
 
 }  // namespace

@@ -12,23 +12,60 @@
 #include "base/ini_text.h"
 #include "core/settings.h"
 #include "platform/system.h"
+#include "platform/win32/text_win32.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/support/file_text.h"
 
 namespace tapesto {
 namespace {
 
-// The program's own reader and writer, over plain streams.
+constexpr std::string_view kUtf16Mark = "\xFF\xFE", kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string Utf16File(const std::string& utf8) {
+  const std::wstring text = Utf16(utf8);
+  return std::string(kUtf16Mark) +
+         std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// A file's text in UTF-8, by its mark: UTF-16 LE, UTF-8, or else the system's code page.
+std::string TextOfFile(const std::string& bytes) {
+  if (bytes.starts_with(kUtf16Mark)) {
+    const std::string_view units = std::string_view(bytes).substr(2);
+    return Utf8(
+        std::wstring_view(reinterpret_cast<const wchar_t*>(units.data()), units.size() / 2));
+  }
+  if (bytes.starts_with(kUtf8Mark)) return bytes;
+  std::wstring wide(bytes.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                    wide.data(), static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return Utf8(wide);
+}
+
+// The program's own reader and writer, over plain streams, with the file rules of the
+// encodings: a file in the code page keeps its bytes while what is written fits it; else the
+// whole file becomes UTF-16 with its mark.
 class OwnProfileFile : public IProfileFile {
  public:
   std::string ReadString(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& fallback) override {
     if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return fallback;
-    return IniFindValue(ReadFile(file), section, key).value_or(fallback);
+    return IniFindValue(TextOfFile(ReadFile(file)), section, key).value_or(fallback);
   }
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override {
-    WriteFile(file, IniSetValue(ReadFile(file), section, key, value));
+    const std::string bytes = ReadFile(file);
+    std::string sectionBytes, keyBytes, valueBytes;
+    if (bytes.starts_with(kUtf8Mark)) {
+      WriteFile(file, IniSetValue(bytes, section, key, value));
+    } else if (!bytes.starts_with(kUtf16Mark) &&
+               ExactlyInCodePage(GetACP(), Utf16(section), sectionBytes) &&
+               ExactlyInCodePage(GetACP(), Utf16(key), keyBytes) &&
+               ExactlyInCodePage(GetACP(), Utf16(value), valueBytes)) {
+      WriteFile(file, IniSetValue(bytes, sectionBytes, keyBytes, valueBytes));
+    } else {
+      WriteFile(file, Utf16File(IniSetValue(TextOfFile(bytes), section, key, value)));
+    }
     return true;
   }
 };
@@ -72,9 +109,10 @@ struct Fixture {
   bool exists = true;
   bool bytesFixed = true;    // no blank lines or padding, which Windows' writer may tidy
   std::string padding = "";  // appended to an edited path
-  // Windows converts the text of a file marked UTF-8; the program passes bytes on, so
-  // only ASCII paths agree there.
+  // A file marked UTF-8, which Wine's profile functions read and write as UTF-8.
   bool utf8 = false;
+  // The edited paths named outside the system's code page (Korean, an emoji).
+  bool foreign = false;
 };
 
 const Fixture kFixtures[] = {
@@ -96,6 +134,9 @@ const Fixture kFixtures[] = {
     {"byte order mark", "\xEF\xBB\xBF[Bmp2]\r\nSTime=500\r\nfile=old\r\n", true, true, "", true},
     {"long value", "[Bmp1]\r\nfile=" + std::string(2100, 'v') + "\r\n"},
     {"path ending in blanks", "", false, false, "  \t "},
+    {"a name outside the code page: the file becomes UTF-16, every line kept",
+     "; mine \x82\xA0\r\n[Other]\r\nk=v\r\n[Bmp2]\r\nSTime=500\r\n", true, true, "", false, true},
+    {"a file in UTF-16 stays so", Utf16File("; \xED\x95\x9C\r\n[Bmp2]\r\nSTime=500\r\n")},
 };
 
 TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
@@ -117,7 +158,10 @@ TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
 
     EditedSettings edit = SampleEdit();
     edit.Slots[3].ImagePath += f.padding;
-    if (f.utf8) edit.Slots[1].ImagePath = "C:\\wallpaper\\display.bmp";
+    if (f.foreign) {
+      edit.Slots[1].ImagePath = "C:\\\xED\x95\x9C\xEA\xB5\xAD\\\xF0\x9F\x98\x80.bmp";  // 한국, 😀
+      edit.Companion.Option = "-t \"Pok\xC3\xA9mon \xE2\x98\x80\"";
+    }
     winStore.SaveSettings(edit);
     ownStore.SaveSettings(edit);
     EXPECT_EQ(winStore.settings(), ownStore.settings());

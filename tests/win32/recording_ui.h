@@ -12,7 +12,7 @@ class RecordingWin32Ui : public Win32Ui {
  public:
   using Win32Ui::Win32Ui;
   void ShowErrorBox(WindowHandle, const std::string& caption, const std::string& text) override {
-    boxes.push_back(caption.Bytes() + "|" + text.Bytes());
+    boxes.push_back(caption + "|" + text);
   }
   std::vector<std::string> boxes;
 };

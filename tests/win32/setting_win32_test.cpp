@@ -14,6 +14,7 @@
 
 #include "app/setting.h"
 #include "platform/system.h"
+#include "platform/win32/text_win32.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/win32/recording_ui.h"
@@ -23,6 +24,14 @@
 
 namespace tapesto {
 namespace {
+
+// text in the system's code page, as Notepad of this system saves it and the profile
+// functions write it.
+std::string Ansi(const std::string& text) {
+  std::string bytes;
+  EXPECT_TRUE(ExactlyInCodePage(GetACP(), Utf16(text), bytes)) << text;
+  return bytes;
+}
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -41,9 +50,9 @@ class RealDialog {
           std::to_string(dpi) + "\\";
     CreateDirectoryA(dir.c_str(), nullptr);
     ini = dir + "tapesto.ini";
-    std::ofstream(ini, std::ios::binary)
-        << "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
-           "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n";
+    std::ofstream(ini, std::ios::binary) << Ansi(
+        "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
+        "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n");
     process.dir = dir;
     settings.LoadSettings();
     application.SetTitle("tapesto");
@@ -82,15 +91,15 @@ class RealDialog {
 };
 
 std::string ClassOf(HWND window) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return Utf8(name);
 }
 
 std::string TextOf(HWND window) {
-  char text[256] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return Utf8(text);
 }
 
 RECT ClientRectOf(HWND window) {
@@ -184,7 +193,8 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
       HGDIOBJ old =
           SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
       SIZE extent{};
-      GetTextExtentPoint32A(dc, e.text, lstrlenA(e.text), &extent);
+      const std::wstring text = Utf16(e.text);
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
       SelectObject(dc, old);
       ReleaseDC(window, dc);
       EXPECT_LE(extent.cx, rect.right - rect.left);  // nothing cut off
@@ -293,7 +303,7 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
 
   // Esc hides it and writes nothing; moved, it comes back where it was hidden.
   SetWindowPos(form, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  SetWindowTextA(d.Window(d.sg->E2hiru), "typed");
+  SetWindowTextW(d.Window(d.sg->E2hiru), Utf16("typed").c_str());
   d.Press(VK_ESCAPE);
   EXPECT_FALSE(IsWindowVisible(form));
   d.sg->Show();
@@ -304,15 +314,15 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
 
   // Enter in an edit box presses OK: the profile functions write the file.
   SetFocus(d.Window(d.sg->E3yuu));
-  SetWindowTextA(d.Window(d.sg->E3yuu), "C:\\壁紙\\夕.bmp");
+  SetWindowTextW(d.Window(d.sg->E3yuu), Utf16("C:\\壁紙\\夕.bmp").c_str());
   d.Press(VK_RETURN);
   EXPECT_FALSE(IsWindowVisible(form));
   EXPECT_EQ(ReadText(d.ini),
-            "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\n"
-            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-            "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=0\r\n"
-            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
-            "[Exec]\r\nFile=\r\nOption=\r\n");
+            Ansi("[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\n"
+                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+                 "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=0\r\n"
+                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+                 "[Exec]\r\nFile=\r\nOption=\r\n"));
   EXPECT_TRUE(d.ui.boxes.empty());
 }
 
@@ -323,11 +333,11 @@ TEST(SettingDialogWin32, DetailsMakesTheMissingSettingsFileBeforeItIsOpened) {
   d.sg->BitBtn9->Click();
   // Written by the profile functions: the values in use, with every start time.
   EXPECT_EQ(ReadText(d.ini),
-            "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
-            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
-            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
-            "[Exec]\r\nFile=\r\nOption=\r\n");
+            Ansi("[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
+                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
+                 "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
+                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
+                 "[Exec]\r\nFile=\r\nOption=\r\n"));
   EXPECT_EQ(d.log.back(), "ShellOpenDocument desktop \"" + d.ini + "\"");
 
   // An existing file is opened as it is.
@@ -366,10 +376,10 @@ TEST(SettingDialogWin32, BrowseRunsTheFileDialogOnTheRowsFilterAndFile) {
     EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
     HWND filter = GetDlgItem(dialog, cmb1);
-    char text[256] = "";
-    SendMessageA(filter, CB_GETLBTEXT, SendMessageA(filter, CB_GETCURSEL, 0, 0),
+    wchar_t text[256] = L"";
+    SendMessageW(filter, CB_GETLBTEXT, SendMessageW(filter, CB_GETCURSEL, 0, 0),
                  reinterpret_cast<LPARAM>(text));
-    visit.filter = text;
+    visit.filter = Utf8(text);
     HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
     visit.fileName = TextOf(name);
     visit.readOnlyShown = IsWindowVisible(GetDlgItem(dialog, chx1));
@@ -379,12 +389,12 @@ TEST(SettingDialogWin32, BrowseRunsTheFileDialogOnTheRowsFilterAndFile) {
     if (visit.choose.empty()) {
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     } else {
-      SetWindowTextA(name, visit.choose.c_str());
+      SetWindowTextW(name, Utf16(visit.choose.c_str()).c_str());
       PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     }
   });
 
-  SetWindowTextA(d.Window(d.sg->E2hiru), "sky.bmp");
+  SetWindowTextW(d.Window(d.sg->E2hiru), Utf16("sky.bmp").c_str());
   d.sg->BitBtn2->Click();
   EXPECT_EQ(visit.filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)");
   EXPECT_EQ(visit.fileName, "sky.bmp");
@@ -399,7 +409,7 @@ TEST(SettingDialogWin32, BrowseRunsTheFileDialogOnTheRowsFilterAndFile) {
   EXPECT_EQ(d.sg->E2hiru->Text(), chosen);
 
   visit = {};
-  SetWindowTextA(d.Window(d.sg->E6exe), "clock.exe");
+  SetWindowTextW(d.Window(d.sg->E6exe), Utf16("clock.exe").c_str());
   d.sg->BitBtn6->Click();
   EXPECT_EQ(visit.filter, "実行ﾌｧｲﾙ (*.exe)");
   EXPECT_EQ(visit.fileName, "clock.exe");

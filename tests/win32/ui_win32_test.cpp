@@ -13,6 +13,7 @@
 
 #include "app/main_form.h"
 #include "base/errors.h"
+#include "platform/win32/text_win32.h"
 #include "tests/support/fake_program.h"
 #include "tests/win32/recording_ui.h"
 #include "ui/application.h"
@@ -172,9 +173,9 @@ BOOL CALLBACK AddTaskbarButton(HWND window, LPARAM found) {
   if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
   const LONG ex = GetWindowLongA(window, GWL_EXSTYLE);
   if (ex & WS_EX_APPWINDOW || (!GetWindow(window, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW))) {
-    char caption[64] = "";
-    GetWindowTextA(window, caption, sizeof caption);
-    reinterpret_cast<std::vector<std::string>*>(found)->push_back(caption);
+    wchar_t caption[64] = L"";
+    GetWindowTextW(window, caption, 64);
+    reinterpret_cast<std::vector<std::string>*>(found)->push_back(Utf8(caption));
   }
   return TRUE;
 }
@@ -366,9 +367,9 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
 
   HWND window = static_cast<HWND>(form->Handle());
   EXPECT_FALSE(IsWindowVisible(window));
-  char caption[64] = "";
-  GetWindowTextA(window, caption, sizeof caption);
-  EXPECT_STREQ(caption, "朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
+  wchar_t caption[64] = L"";
+  GetWindowTextW(window, caption, 64);
+  EXPECT_EQ(Utf8(caption), "朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ");
   RECT client;
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 332);
@@ -383,8 +384,8 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
   for (int i = 0; i < 4; ++i) {
     HWND button = static_cast<HWND>(buttons[i]->Handle());
     EXPECT_EQ(GetParent(button), window);
-    GetWindowTextA(button, caption, sizeof caption);
-    EXPECT_STREQ(caption, captions[i]);
+    GetWindowTextW(button, caption, 64);
+    EXPECT_EQ(Utf8(caption), captions[i]);
     RECT bounds;
     GetWindowRect(button, &bounds);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bounds), 2);
@@ -392,10 +393,10 @@ TEST_F(Win32Backend, MakesTheHiddenMainWindowWithItsDesignValues) {
     EXPECT_EQ(bounds.top, 8);
     EXPECT_EQ(bounds.right - bounds.left, 75);
     EXPECT_EQ(bounds.bottom - bounds.top, 25);
-    LOGFONTA font{};
-    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0)),
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)),
                            sizeof font, &font));
-    EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐゴシック");
+    EXPECT_EQ(Utf8(font.lfFaceName), "ＭＳ Ｐゴシック");
     EXPECT_EQ(font.lfHeight, -12);
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
   }

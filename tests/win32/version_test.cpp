@@ -1,15 +1,17 @@
-// tapesto.exe's version record, read back as Windows reads it, in code page 932.
+// tapesto.exe's version record, read back as Windows reads it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/win32/text_win32.h"
+
 namespace {
 
 std::string ProgramPath() {
   char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);  // the build's folders are ASCII
   std::string self(path, length);
   // build/<preset>/tests/this.exe -> build/<preset>/app/tapesto.exe
   std::string tests = self.substr(0, self.find_last_of('\\'));
@@ -26,12 +28,13 @@ class VersionRecord : public ::testing::Test {
     ASSERT_TRUE(GetFileVersionInfoA(ProgramPath().c_str(), 0, size, data_.data()));
   }
 
+  // The text in UTF-8, as the W function gives it whatever the system's code page.
   std::string Value(const std::string& key) {
     void* value = nullptr;
     UINT length = 0;
-    std::string path = "\\StringFileInfo\\041103A4\\" + key;
-    if (!VerQueryValueA(data_.data(), path.c_str(), &value, &length)) return "<missing>";
-    return std::string(static_cast<const char*>(value));
+    const std::wstring path = L"\\StringFileInfo\\041103A4\\" + tapesto::Utf16(key);
+    if (!VerQueryValueW(data_.data(), path.c_str(), &value, &length)) return "<missing>";
+    return tapesto::Utf8(static_cast<const wchar_t*>(value));
   }
 
   std::vector<char> data_;
@@ -44,9 +47,8 @@ TEST_F(VersionRecord, HoldsTheJapaneseTexts) {
   } cases[] = {
       {"FileVersion", "0.5.0.0"},
       {"ProductVersion", "0.5"},
-      {"FileDescription",
-       "\x95\xC7\x8E\x86\x95\xCF\x8D\x58\x83\x63\x81\x5B\x83\x8B"},  // 壁紙変更ツール
-      {"ProductName", "\x83\x5E\x83\x79\x83\x58\x83\x67"},           // タペスト
+      {"FileDescription", "壁紙変更ツール"},
+      {"ProductName", "タペスト"},
       {"LegalTrademarks", "タペスト"},
       {"InternalName", "tapesto.exe"},
       {"OriginalFilename", "tapesto.exe"},

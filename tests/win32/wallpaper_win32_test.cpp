@@ -166,7 +166,7 @@ class WallpaperWin32Test : public ::testing::Test {
   FakeProcess process_;
   SettingsStore store_{profile_, process_};
   JpegConverter jpeg_{files_, 24};
-  WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, store_, SystemCodePage()};
+  WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, store_};
 };
 
 TEST_F(WallpaperWin32Test, AppliesABitmapWithItsTileAndStretchValues) {

@@ -118,8 +118,7 @@ void Load(Preview& preview, const std::wstring& path, PreviewSize box) {
 
 std::wstring SizeText(const Preview& preview) {
   if (!preview.Bitmap) return {};
-  return Utf16(std::to_string(preview.Image.Width) + " × " +
-                       std::to_string(preview.Image.Height));
+  return Utf16(std::to_string(preview.Image.Width) + " × " + std::to_string(preview.Image.Height));
 }
 
 // The picture scaled down to fit above its size line, never enlarged, centred.

@@ -574,7 +574,8 @@ bool Win32Ui::ProcessMessages() {
   return true;
 }
 
-void Win32Ui::ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) {
+void Win32Ui::ShowErrorBox(WindowHandle owner, const std::string& caption,
+                           const std::string& text) {
   // A tray program is rarely the foreground one: a box of a tick would open behind the
   // user's windows, unseen, while the program waits for it. MB_SYSTEMMODAL is a box that
   // stays on top and disables only its owner; Wine honours it where it ignores MB_TOPMOST.

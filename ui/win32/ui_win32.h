@@ -54,7 +54,8 @@ class Win32Ui : public IUiBackend {
   void PostQuit() override;
   void RunLoop() override;
   bool ProcessMessages() override;
-  void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text) override;
+  void ShowErrorBox(WindowHandle owner, const std::string& caption,
+                    const std::string& text) override;
 
  private:
   void* FontFor(const std::string& name, int height);
