@@ -14,9 +14,11 @@ started_pids=()
 xvfb_pid=
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Code page 932 unless the test asks for another (TAPESTO_CODE_PAGE, scripts/wine-locale).
+# Code page 932 unless the test asks for another (TAPESTO_CODE_PAGE), and the display
+# language that goes with it unless it asks for Japanese (TAPESTO_DISPLAY_LANGUAGE=ja);
+# scripts/wine-locale.
 . "$e2e_root/scripts/wine-locale"
-wine_locale "${TAPESTO_CODE_PAGE:-932}"
+wine_locale "${TAPESTO_CODE_PAGE:-932}" "${TAPESTO_DISPLAY_LANGUAGE:-}"
 
 cleanup() {
   local pid
