@@ -204,9 +204,16 @@ wine_tool() {
   wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
 }
 
-# Windows' own font for the program's windows; Wine finds its like among the IPA fonts.
+# Windows' own font for the program's windows, and the fonts that Windows links into its
+# interface fonts for the characters they lack ("MS UI Gothic" for Japanese, "Gulim" for
+# Korean; Wine's links are the same): Wine finds their like among the IPA and Nanum fonts.
+# Without them a Western prefix draws Japanese in a message box as boxes, and no prefix
+# draws Korean.
 use_windows_font() {
-  wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+  local font
+  for font in 'ＭＳ Ｐゴシック=IPAPGothic' 'MS UI Gothic=IPAPGothic' 'Gulim=NanumGothic'; do
+    wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f >/dev/null
+  done
 }
 
 # Reads the desktop key once: desktop_value NAME then answers from it. A read that failed
