@@ -133,6 +133,11 @@ for try in 1 2 3; do
   probe window "$out" "$dialog" 1 10000 && break
   [ "$try" = 3 ] && fail "no dialog after a middle press ($(result))"
 done
+# The dialog opens with the focus in the morning box, which shows the file's name.
+for _ in $(seq 50); do
+  probe window "$out" "$dialog" 1 1000 && grep -q '^focus Edit 40 16 ' "$work/out" && break
+  sleep 0.2
+done
 grep -qx 'focus Edit 40 16 start.bmp' "$work/out" || fail "the dialog opened with: $(result)"
 # Pasted into the morning box with Ctrl+V, as a name copied from Explorer: xdotool can type
 # characters that no key has, but under Wine's Japanese locale it dropped the "á" of Dvořák.
@@ -141,11 +146,20 @@ pasted=$dir_win\\$bitmap
 probe clipboard "$pasted" || fail "the clipboard did not take '$pasted'"
 dialog_window=$(xdotool search --name "$dialog" | head -n1)
 [ -n "$dialog_window" ] || fail "no X window for the dialog"
+# Keys that Wine dropped while it activated the window are pressed again.
+morning_box() {
+  local i
+  for i in $(seq 15); do
+    probe text "$out" "$dialog" 50 20 || fail "no text in the morning box"
+    [ "$(result)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
 for try in 1 2 3; do
   xdotool windowfocus --sync "$dialog_window"
   xdotool key --clearmodifiers Home shift+End ctrl+v
-  probe text "$out" "$dialog" 50 20 || fail "no text in the morning box"
-  [ "$(result)" = "$pasted" ] && break
+  morning_box "$pasted" && break
   [ "$try" = 3 ] && fail "pasted '$pasted', the morning box shows '$(result)'"
 done
 import -window root "$shots/unicode-names-$code_page-dialog.png"
