@@ -204,16 +204,18 @@ wine_tool() {
   wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
 }
 
-# Windows' own font for the program's windows, and the fonts that Windows links into its
-# interface fonts for the characters they lack ("MS UI Gothic" for Japanese, "Gulim" for
-# Korean; Wine's links are the same): Wine finds their like among the IPA and Nanum fonts.
-# Without them a Western prefix draws Japanese in a message box as boxes, and no prefix
-# draws Korean.
+# Windows' own font for the program's windows, and the fonts that Windows links to its
+# interface fonts for the characters they lack: here the IPA fonts for Japanese and Nanum
+# for Korean. Without them a prefix of a Western or the UTF-8 code page draws Japanese in a
+# message box (Tahoma) as boxes, and no prefix draws Korean. Wine links the fonts of every
+# window to Gulim's under 932 and to those of its SystemLink key under the others.
 use_windows_font() {
-  local font
-  for font in 'ＭＳ Ｐゴシック=IPAPGothic' 'MS UI Gothic=IPAPGothic' 'Gulim=NanumGothic'; do
-    wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f >/dev/null
-  done
+  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+  wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Gulim /d NanumGothic /f >/dev/null
+  wine_tool reg add "$links" /v IPAPGothic /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null
+  wine_tool reg add "$links" /v Tahoma /t REG_MULTI_SZ \
+    /d 'ipagp.ttf,IPAPGothic\0NanumGothic.ttf,NanumGothic' /f >/dev/null
 }
 
 # Reads the desktop key once: desktop_value NAME then answers from it. A read that failed
