@@ -4,15 +4,15 @@
 # Western Windows whose display language is Japanese, from its language pack) and 65001
 # (Windows' UTF-8 setting, which holds every name: a mix of scripts). The system's words
 # are Japanese under each.
+# - in the settings dialog a name outside the code page is pasted into a path box and saved:
+#   a tapesto.ini that was in the code page becomes UTF-16 LE with a byte-order mark, every
+#   line kept (under 65001 it stays UTF-8), and the next "-EXIT" applies that name;
 # - "-EXIT" applies a bitmap by its full path with its slot's flags, and converts JPEGs
 #   named without a folder (.jpeg, .jpe, in any letter case) into tapesto.bmp beside the
 #   program, from a tapesto.ini in UTF-16 LE with a byte-order mark as a user saves it when
 #   the names do not fit the code page (under 65001 in UTF-8, which holds them);
 # - a .bmp that is no bitmap gives an error box naming it, with the system's own Japanese
-#   words and no "。" before " は開けません";
-# - in the settings dialog a name outside the code page is pasted into a path box and saved:
-#   a tapesto.ini that was in the code page becomes UTF-16 LE with a byte-order mark, every
-#   line kept (under 65001 it stays UTF-8), and the next "-EXIT" applies that name.
+#   words and no "。" before " は開けません", and the program stays.
 # The error box and the dialog with the pasted name are saved as screenshots in
 # build/screenshots/unicode-names-<CODE_PAGE>-{error,dialog}.png.
 # Usage: unicode_names.sh CODE_PAGE TAPESTO_EXE PROBE_EXE
@@ -80,6 +80,78 @@ exit_run() {
   [ "$(result)" = "exit 0" ] || fail "$1: -EXIT gave '$(result)'"
 }
 
+# The settings dialog: tapesto.ini in the code page (a comment, a section of the user's own
+# and text of the code page's own), a name outside it pasted into the morning box and saved.
+write_code_page_ini "; $own" '[Bmp1]' file=start.bmp Tile=0 Stretch=0 STime=300 '[Exec]' File= \
+  "Option=-$own" '[Memo]' "note=$own"
+start_here
+probe trayicon "$out" 1 30000 || fail "no icon in the tray ($(result))"
+read -r icon_x icon_y <"$work/out" || true  # no newline at the end
+wait_value Wallpaper "$dir_win\\start.bmp" "the start in $dir_win"
+dialog='タペスト<設定>'
+for try in 1 2 3; do
+  xdotool mousemove "$icon_x" "$icon_y" click 2
+  probe window "$out" "$dialog" 1 10000 && break
+  [ "$try" = 3 ] && fail "no dialog after a middle press ($(result))"
+done
+# The dialog opens with the focus in the morning box, which shows the file's name.
+for _ in $(seq 50); do
+  probe window "$out" "$dialog" 1 1000 && grep -q '^focus Edit 40 16 ' "$work/out" && break
+  sleep 0.2
+done
+grep -qx 'focus Edit 40 16 start.bmp' "$work/out" || fail "the dialog opened with: $(result)"
+# Pasted into the morning box with Ctrl+V, as a name copied from Explorer: xdotool can type
+# characters that no key has, but under Wine's Japanese locale it dropped the "á" of Dvořák.
+# The keys go to the dialog's X window.
+pasted=$dir_win\\$bitmap
+probe clipboard "$pasted" || fail "the clipboard did not take '$pasted'"
+dialog_window=$(xdotool search --name "$dialog" | head -n1)
+[ -n "$dialog_window" ] || fail "no X window for the dialog"
+# Keys that Wine dropped while it activated the window are pressed again.
+morning_box() {
+  for _ in $(seq 15); do
+    probe text "$out" "$dialog" 50 20 || fail "no text in the morning box"
+    [ "$(result)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+for try in 1 2 3; do
+  xdotool windowfocus --sync "$dialog_window"
+  xdotool key --clearmodifiers Home shift+End ctrl+v
+  morning_box "$pasted" && break
+  [ "$try" = 3 ] && fail "pasted '$pasted', the morning box shows '$(result)'"
+done
+import -window root "$shots/unicode-names-$code_page-dialog.png"
+echo "ok: [$code_page] pasted into the morning box: $pasted"
+xdotool key --clearmodifiers Return
+probe window "$out" "$dialog" 0 20000 || fail "Enter did not close the dialog"
+
+expected=("; $own" '[Bmp1]' "file=$pasted" Tile=0 Stretch=0 STime=300 '[Exec]' File= \
+  "Option=-$own" '[Memo]' "note=$own" '[Bmp2]' file= Tile=0 Stretch=0 '[Bmp3]' file= Tile=0 \
+  Stretch=0 '[Bmp4]' file= Tile=0 Stretch=0)
+printf '%s\n' "${expected[@]}" >"$work/expected.ini"
+if [ "$unicode" = 1 ]; then
+  [ "$(head -c 2 "$dir/tapesto.ini" | od -An -tx1 | tr -d ' ')" = fffe ] ||
+    fail "tapesto.ini is not UTF-16 LE with a byte-order mark: $(head -c 16 "$dir/tapesto.ini" | od -An -tx1)"
+  tail -c +3 "$dir/tapesto.ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r' >"$work/saved.ini" ||
+    fail "tapesto.ini is no UTF-16"
+  what="UTF-16 LE with a byte-order mark"
+else
+  [ "$(head -c 3 "$dir/tapesto.ini")" != $'\xef\xbb\xbf' ] || fail "tapesto.ini got a byte-order mark"
+  tr -d '\r' <"$dir/tapesto.ini" >"$work/saved.ini"
+  what="UTF-8 without a byte-order mark"
+fi
+diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
+echo "ok: [$code_page] saved: tapesto.ini is $what, every line kept"
+
+# The name comes back from the file as it was pasted. The program is ended by a kill, which
+# leaves its icon in Wine's tray for a while: no later step looks at the tray.
+end_tapesto
+exit_run "the saved name"
+[ "$(value Wallpaper)" = "$pasted" ] || fail "after the save: Wallpaper is '$(value Wallpaper)'"
+echo "ok: [$code_page] the next -EXIT applied $pasted"
+
 # A bitmap by its full path, with its slot's flags.
 write_unicode_ini '[Bmp1]' "file=$dir_win\\$bitmap" Tile=1 Stretch=1
 exit_run "$bitmap"
@@ -117,77 +189,5 @@ box=$(result)
   fail "$broken: error box '$box'"
 echo "ok: [$code_page] error box: $box"
 if wait_tapesto 5; then fail "$broken: the program ended ($exit_code) after the error box"; fi
-end_tapesto
 
-# The settings dialog: tapesto.ini in the code page (a comment, a section of the user's own
-# and text of the code page's own), a name outside it pasted into the morning box and saved.
-write_code_page_ini "; $own" '[Bmp1]' file=start.bmp Tile=0 Stretch=0 STime=300 '[Exec]' File= \
-  "Option=-$own" '[Memo]' "note=$own"
-start_here
-probe trayicon "$out" 1 30000 || fail "no icon in the tray ($(result))"
-read -r icon_x icon_y <"$work/out" || true  # no newline at the end
-wait_value Wallpaper "$dir_win\\start.bmp" "the start in $dir_win"
-dialog='タペスト<設定>'
-for try in 1 2 3; do
-  xdotool mousemove "$icon_x" "$icon_y" click 2
-  probe window "$out" "$dialog" 1 10000 && break
-  [ "$try" = 3 ] && fail "no dialog after a middle press ($(result))"
-done
-# The dialog opens with the focus in the morning box, which shows the file's name.
-for _ in $(seq 50); do
-  probe window "$out" "$dialog" 1 1000 && grep -q '^focus Edit 40 16 ' "$work/out" && break
-  sleep 0.2
-done
-grep -qx 'focus Edit 40 16 start.bmp' "$work/out" || fail "the dialog opened with: $(result)"
-# Pasted into the morning box with Ctrl+V, as a name copied from Explorer: xdotool can type
-# characters that no key has, but under Wine's Japanese locale it dropped the "á" of Dvořák.
-# The keys go to the dialog's X window.
-pasted=$dir_win\\$bitmap
-probe clipboard "$pasted" || fail "the clipboard did not take '$pasted'"
-dialog_window=$(xdotool search --name "$dialog" | head -n1)
-[ -n "$dialog_window" ] || fail "no X window for the dialog"
-# Keys that Wine dropped while it activated the window are pressed again.
-morning_box() {
-  local i
-  for i in $(seq 15); do
-    probe text "$out" "$dialog" 50 20 || fail "no text in the morning box"
-    [ "$(result)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-for try in 1 2 3; do
-  xdotool windowfocus --sync "$dialog_window"
-  xdotool key --clearmodifiers Home shift+End ctrl+v
-  morning_box "$pasted" && break
-  [ "$try" = 3 ] && fail "pasted '$pasted', the morning box shows '$(result)'"
-done
-import -window root "$shots/unicode-names-$code_page-dialog.png"
-echo "ok: [$code_page] pasted into the morning box: $pasted"
-xdotool key --clearmodifiers Return
-probe window "$out" "$dialog" 0 20000 || fail "Enter did not close the dialog"
-
-expected=("; $own" '[Bmp1]' "file=$pasted" Tile=0 Stretch=0 STime=300 '[Exec]' File= \
-  "Option=-$own" '[Memo]' "note=$own" '[Bmp2]' file= Tile=0 Stretch=0 '[Bmp3]' file= Tile=0 \
-  Stretch=0 '[Bmp4]' file= Tile=0 Stretch=0)
-printf '%s\n' "${expected[@]}" >"$work/expected.ini"
-if [ "$unicode" = 1 ]; then
-  [ "$(head -c 2 "$dir/tapesto.ini" | od -An -tx1 | tr -d ' ')" = fffe ] ||
-    fail "tapesto.ini is not UTF-16 LE with a byte-order mark: $(head -c 16 "$dir/tapesto.ini" | od -An -tx1)"
-  tail -c +3 "$dir/tapesto.ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r' >"$work/saved.ini" ||
-    fail "tapesto.ini is no UTF-16"
-  what="UTF-16 LE with a byte-order mark"
-else
-  [ "$(head -c 3 "$dir/tapesto.ini")" != $'\xef\xbb\xbf' ] || fail "tapesto.ini got a byte-order mark"
-  tr -d '\r' <"$dir/tapesto.ini" >"$work/saved.ini"
-  what="UTF-8 without a byte-order mark"
-fi
-diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
-echo "ok: [$code_page] saved: tapesto.ini is $what, every line kept"
-
-# The name comes back from the file as it was pasted.
-end_tapesto
-exit_run "the saved name"
-[ "$(value Wallpaper)" = "$pasted" ] || fail "after the save: Wallpaper is '$(value Wallpaper)'"
-echo "ok: [$code_page] the next -EXIT applied $pasted"
 echo "screenshots: $shots/unicode-names-$code_page-{error,dialog}.png"
