@@ -143,6 +143,8 @@ else
   what="UTF-8 without a byte-order mark"
 fi
 diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
+# The file was made anew beside the old one and put in its place: nothing of that is left.
+if compgen -G "$dir/tapesto.ini?*" >/dev/null; then fail "left beside tapesto.ini: $(ls "$dir")"; fi
 echo "ok: [$code_page] saved: tapesto.ini is $what, every line kept"
 
 # The name comes back from the file as it was pasted. The program is ended by a kill, which
