@@ -14,9 +14,11 @@ started_pids=()
 xvfb_pid=
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Code page 932 unless the test asks for another (TAPESTO_CODE_PAGE, scripts/wine-locale).
+# Code page 932 unless the test asks for another (TAPESTO_CODE_PAGE), and the display
+# language that goes with it unless it asks for Japanese (TAPESTO_DISPLAY_LANGUAGE=ja);
+# scripts/wine-locale.
 . "$e2e_root/scripts/wine-locale"
-wine_locale "${TAPESTO_CODE_PAGE:-932}"
+wine_locale "${TAPESTO_CODE_PAGE:-932}" "${TAPESTO_DISPLAY_LANGUAGE:-}"
 
 cleanup() {
   local pid
@@ -202,9 +204,18 @@ wine_tool() {
   wine "C:\\windows\\system32\\$name.exe" "$@" 2>>"$work/wine.log"
 }
 
-# Windows' own font for the program's windows; Wine finds its like among the IPA fonts.
+# Windows' own font for the program's windows, and the fonts that Windows links to its
+# interface fonts for the characters they lack: here the IPA fonts for Japanese and Nanum
+# for Korean. Without them a prefix of a Western or the UTF-8 code page draws Japanese in a
+# message box (Tahoma) as boxes, and no prefix draws Korean. Wine links the fonts of every
+# window to Gulim's under 932 and to those of its SystemLink key under the others.
 use_windows_font() {
+  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null
+  wine_tool reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Gulim /d NanumGothic /f >/dev/null
+  wine_tool reg add "$links" /v IPAPGothic /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null
+  wine_tool reg add "$links" /v Tahoma /t REG_MULTI_SZ \
+    /d 'ipagp.ttf,IPAPGothic\0NanumGothic.ttf,NanumGothic' /f >/dev/null
 }
 
 # Reads the desktop key once: desktop_value NAME then answers from it. A read that failed

@@ -37,6 +37,8 @@
 //   probe desktopvalue OUT NAME VALUE TIMEOUT_MS   reads the text value NAME of the current
 //       user's "Control Panel\Desktop" every 10 ms until it is VALUE; writes the local time
 //       at which it first was, "HH:MM:SS.mmm", or what it was at the end
+//   probe clipboard TEXT   puts the text on the clipboard, as a user's copy in another program
+//       does, for a paste with the keys
 //   probe windows OUT   writes every top-level window, and the children of the visible
 //       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
@@ -410,6 +412,31 @@ int DesktopValue(const char* out, const char* name, const std::string& value, DW
   }
 }
 
+// The clipboard keeps the text after this process has ended: Wine holds it in the server.
+int Clipboard(const char* text) {
+  const std::wstring wide = W(text);
+  const size_t size = (wide.size() + 1) * sizeof(wchar_t);
+  // Given no window, EmptyClipboard leaves the clipboard without owner and takes no data.
+  HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!owner || !memory) return 1;
+  std::memcpy(GlobalLock(memory), wide.c_str(), size);
+  GlobalUnlock(memory);
+  bool done = false;
+  for (int try_ = 0; !done && try_ < 50; ++try_) {
+    if (!OpenClipboard(owner)) {
+      Sleep(100);
+      continue;
+    }
+    done = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  if (!done) GlobalFree(memory);
+  DestroyWindow(owner);
+  return done ? 0 : 1;
+}
+
 // What a failed test leaves on the screen. A hung window must not hang the list: its text
 // is asked with a time limit.
 std::string Describe(HWND window) {
@@ -504,6 +531,7 @@ int main() {
   if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
   if (command == "desktop" && argc == 2) return Desktop();
   if (command == "windows" && argc == 3) return Windows(argv[2]);
+  if (command == "clipboard" && argc == 3) return Clipboard(argv[2]);
   if (command == "regvalue" && argc == 4) return RegValue(argv[2], argv[3]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
@@ -512,7 +540,7 @@ int main() {
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex|desktopvalue|windows|regvalue "
+      "trayforget|broadcast|desktop|nomutex|desktopvalue|windows|regvalue|clipboard "
       "... (see probe.cpp)\n");
   return 2;
 }

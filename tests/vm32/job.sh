@@ -30,6 +30,11 @@ cp "$probe_exe" "$jobdir/probe.exe"
 colours=(red green blue black)
 for n in 1 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$jobdir/slot$n.bmp"; done
 convert -size 96x64 gradient:orange-navy -quality 85 "$jobdir/slot2.jpg"
+if [ "$job" = exit_argument ]; then
+  # A settings file in UTF-16 LE with a byte-order mark for a name outside code page 932.
+  { printf '\xff\xfe'; printf '[Bmp2]\r\nfile=夕焼け 한.jpe\r\nTile=0\r\nStretch=0\r\n' |
+    iconv -f UTF-8 -t UTF-16LE; } >"$jobdir/unicode.ini"
+fi
 if [ "$job" = unit_tests ]; then
   mkdir -p "$jobdir/build/tests" "$jobdir/build/app"
   # The test programs and the DLLs they load (one is planted beside them on purpose).
@@ -53,8 +58,10 @@ shots=$(cd "$out" 2>/dev/null && ls ./*.png 2>/dev/null | tr "\n" " " || true)
 if [ "$job" = exit_argument ]; then
   # Wine reports a 24-bit X screen as 32 bits per pixel.
   "$jpeg2bmp" --depth 32 "$jobdir/slot2.jpg" "$jobdir/expected.bmp"
-  cmp -s "$out/tapesto.bmp" "$jobdir/expected.bmp" ||
-    fail "tapesto.bmp differs from jpeg2bmp's conversion of the same JPEG"
-  echo "ok: tapesto.bmp is byte for byte jpeg2bmp's conversion ($(stat -c %s "$out/tapesto.bmp") bytes)"
+  for bitmap in tapesto.bmp tapesto-unicode.bmp; do
+    cmp -s "$out/$bitmap" "$jobdir/expected.bmp" ||
+      fail "$bitmap differs from jpeg2bmp's conversion of the same JPEG"
+    echo "ok: $bitmap is byte for byte jpeg2bmp's conversion ($(stat -c %s "$out/$bitmap") bytes)"
+  done
 fi
 echo "ok: $job"

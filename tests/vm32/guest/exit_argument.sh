@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # "-EXIT": the shipped tapesto.exe applies the present slot's image (the noon JPEG,
-# converted to tapesto.bmp) and ends with 0.
+# converted to tapesto.bmp) and ends with 0; then the same from a folder named outside the
+# code page, with a picture named outside it.
 # shellcheck source=tests/vm32/guest/lib.sh
 source /job/lib.sh
 setup_job 10:00  # the noon slot
@@ -25,3 +26,26 @@ cp /tmp/desktop /results/desktop.txt
 echo "ok: Wallpaper $(desktop_value Wallpaper), TileWallpaper 0, WallpaperStyle 0"
 [ -f "$prog/tapesto.bmp" ] || fail "no tapesto.bmp"
 cp "$prog/tapesto.bmp" /results/tapesto.bmp
+
+# The same from C:\ツール\한국, a folder whose name code page 932 cannot hold: the noon JPEG
+# (.jpe) named without a folder in a tapesto.ini of UTF-16 LE with a byte-order mark, as a
+# user's editor saves such names. Started from that folder; the probe reads the registry in
+# Unicode (reg's output is in the code page).
+step "tapesto.exe -EXIT in C:\\ツール\\한국"
+uprog=$WINEPREFIX/drive_c/ツール/한국
+uprog_win='C:\ツール\한국'
+mkdir -p "$uprog"
+cp /job/tapesto.exe "$uprog/"
+cp /job/slot2.jpg "$uprog/夕焼け 한.jpe"
+cp /job/unicode.ini "$uprog/tapesto.ini"
+set +e
+(cd "$uprog" && timeout 300 wine tapesto.exe -EXIT >/tmp/tapesto.out 2>&1)
+code=$?
+set -e
+[ "$code" != 124 ] || fail "$uprog_win: tapesto.exe -EXIT still ran after 300 s"
+[ "$code" = 0 ] || fail "$uprog_win: tapesto.exe -EXIT ended with $code"
+probe regvalue /tmp/out Wallpaper || fail "$uprog_win: no Wallpaper value ($(cat /tmp/out 2>/dev/null))"
+[ "$(cat /tmp/out)" = "$uprog_win\\tapesto.bmp" ] || fail "$uprog_win: Wallpaper is '$(cat /tmp/out)'"
+[ -f "$uprog/tapesto.bmp" ] || fail "no tapesto.bmp in $uprog_win"
+cp "$uprog/tapesto.bmp" /results/tapesto-unicode.bmp
+echo "ok: tapesto.exe -EXIT in $uprog_win ended with 0, Wallpaper $(cat /tmp/out)"
