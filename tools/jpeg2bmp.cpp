@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "core/jpeg.h"
 #include "platform/system.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argv = tapesto::Utf8Arguments(argc, argv);
   int depth = 24;
   int first = 1;
   if (argc > 1 && std::strcmp(argv[1], "--depth") == 0) {

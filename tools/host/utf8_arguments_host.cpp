@@ -1,0 +1,7 @@
+#include "tools/utf8_arguments.h"
+
+namespace tapesto {
+
+char** Utf8Arguments(int, char** argv) { return argv; }
+
+}  // namespace tapesto
