@@ -68,9 +68,10 @@ std::string_view EndWithin(std::string_view text, size_t maxUnits) {
 }  // namespace
 
 const char kFirstStartTitle[] = "タペスト";
+// Lines of their own: a balloon on an older Windows (and Wine's) does not wrap long ones.
 const char kFirstStartText[] =
-    "タペストは通知領域 (タスクバーの右端。隠れているときは「^」の中) で動いています。"
-    "アイコンを右クリックするとメニューが開きます。"
+    "タペストは通知領域 (タスクバーの右端。隠れているときは「∧」の中) で動いています。\n"
+    "アイコンを右クリックするとメニューが開きます。\n"
     "「設定(S)...」で、朝・昼・夕・夜の画像と時刻を選べます。";
 
 std::string MissingImageTitle(int slot) {
