@@ -236,13 +236,6 @@ void TForm1::MarkSlot(int slot) {
   for (int i = 0; i < 4; ++i) items[i]->Checked = i + 1 == slot;
 }
 
-int TForm1::MarkedSlot() const {
-  const TMenuItem* items[] = {N1, N2, N3, N4};
-  for (int i = 0; i < 4; ++i)
-    if (items[i]->Checked) return i + 1;
-  return 0;
-}
-
 void TForm1::ShowBalloon(const std::string& title, const std::string& text,
                          uint32_t infoFlags) {
   if (!TaskTray1->AddedToTray()) {

@@ -96,10 +96,6 @@ class TForm1 : public Form {
                           int32_t y);
   void TaskTray1BalloonClick(Component* sender);
 
-  // The slot whose image was applied last (at start-up, at a slot's start or by hand), whose
-  // menu item shows a bullet; 0 for none, as after the wallpaper was removed.
-  int MarkedSlot() const;
-
   // The settings dialog that the tray commands show; made after the main window.
   TsgForm* SettingsDialog() const { return sgForm_; }
   void SetSettingsDialog(TsgForm* dialog);
@@ -129,6 +125,8 @@ class TForm1 : public Form {
   // Applies a slot's image and brings the mark up to date; an image that is set but cannot
   // be found is told (Occasion decides how and how often).
   void Apply(int slot, const std::string& path, int32_t tile, bool stretch, Occasion occasion);
+  // The slot whose image was applied last (at start-up, at a slot's start or by hand) shows
+  // a bullet in the menu; 0: none, as after the wallpaper was removed.
   void MarkSlot(int slot);
   // A balloon from the icon; while the icon waits for the shell, the last one asked for
   // waits with it. A refused balloon is dropped.
