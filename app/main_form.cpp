@@ -236,8 +236,7 @@ void TForm1::MarkSlot(int slot) {
   for (int i = 0; i < 4; ++i) items[i]->Checked = i + 1 == slot;
 }
 
-void TForm1::ShowBalloon(const std::string& title, const std::string& text,
-                         uint32_t infoFlags) {
+void TForm1::ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags) {
   if (!TaskTray1->AddedToTray()) {
     waitingBalloon_ = Balloon{title, text, infoFlags};
     return;

@@ -8,8 +8,8 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "base/errors.h"
-#include "tests/support/fake_program.h"
 #include "base/text.h"
+#include "tests/support/fake_program.h"
 #include "tray/task_tray.h"
 #include "ui/headless_ui.h"
 
@@ -243,8 +243,8 @@ TEST_F(Program, APictureThatIsSetButMissingIsToldOncePerPathUntilItIsFound) {
   clock.Set(12, 0);
   Start();
   EXPECT_TRUE(Wallpapers().empty());
-  EXPECT_EQ(Balloons(tray), std::vector<std::string>{Missing("昼の画像が見つかりません",
-                                                              "C:\\img\\noon.bmp")});
+  EXPECT_EQ(Balloons(tray),
+            std::vector<std::string>{Missing("昼の画像が見つかりません", "C:\\img\\noon.bmp")});
   EXPECT_EQ(tray.requests.back().Data.dwInfoFlags, kNiifWarning);
 
   RunToJustBefore(16, 1);  // the evening's start
@@ -313,8 +313,8 @@ TEST_F(Program, AFirstStartShowsOneBalloonWhoseClickOpensTheSettings) {
     if (c.settingsFile) program.profile.files["C:\\tapesto\\tapesto.ini"] = "";
     program.process.commandLine = c.commandLine;
     ProgramForms made = CreateProgramForms(app, program.Services(), program.DialogServices());
-    const CallLog expected = c.balloon ? CallLog{"add 1", "modify 1", "balloon 1"}
-                                       : CallLog{"add 1", "modify 1"};
+    const CallLog expected =
+        c.balloon ? CallLog{"add 1", "modify 1", "balloon 1"} : CallLog{"add 1", "modify 1"};
     EXPECT_EQ(program.tray.log, expected) << c.settingsFile << " " << c.commandLine;
     if (!c.balloon) continue;
     const NotifyIconData& balloon = program.tray.requests.back().Data;

@@ -127,14 +127,12 @@ TEST(PopupMenu, OnPopupSetsTheMarksThatTheMenuThenShows) {
   menu->Popup(0, 0);
   menu->Popup(0, 0);
   ASSERT_EQ(ui.menus.size(), 2u);
-  EXPECT_EQ(ui.menus[0].Entries,
-            (std::vector<MenuEntry>{{"item", false, true, false},
-                                    {"item", false, false, true},
-                                    {"item", false, false, false}}));
-  EXPECT_EQ(ui.menus[1].Entries,
-            (std::vector<MenuEntry>{{"item", false, false, false},
-                                    {"item", false, true, true},
-                                    {"item", false, false, false}}));
+  EXPECT_EQ(ui.menus[0].Entries, (std::vector<MenuEntry>{{"item", false, true, false},
+                                                         {"item", false, false, true},
+                                                         {"item", false, false, false}}));
+  EXPECT_EQ(ui.menus[1].Entries, (std::vector<MenuEntry>{{"item", false, false, false},
+                                                         {"item", false, true, true},
+                                                         {"item", false, false, false}}));
 }
 
 }  // namespace

@@ -83,10 +83,9 @@ TEST_F(TrayMenu, ARightPressPopsTheElevenItemsAtTheCursor) {
   std::vector<std::string> captions;
   for (const MenuEntry& entry : ui.menus[0].Entries)
     captions.push_back(entry.Separator ? "---" : entry.Caption);
-  EXPECT_EQ(captions,
-            (std::vector<std::string>{"朝(&1)", "昼(&2)", "夕(&3)", "夜(&4)", "---", "壁紙なし(&0)",
-                                      "---", "設定(&S)...", "ヘルプ(&H)",
-                                      "Windows の起動時に実行(&W)", "終了(&X)"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"朝(&1)", "昼(&2)", "夕(&3)", "夜(&4)", "---",
+                                                "壁紙なし(&0)", "---", "設定(&S)...", "ヘルプ(&H)",
+                                                "Windows の起動時に実行(&W)", "終了(&X)"}));
   EXPECT_EQ(tray.foreground, std::vector<WindowHandle>{forms.Form1->Handle()});
 }
 
@@ -251,8 +250,9 @@ TEST_F(TrayMenu, ARefusedRunValueIsToldNamingTheKey) {
   Choose(kStartupItem);
   EXPECT_TRUE(runKey.changes.empty());
   ASSERT_EQ(ui.errorBoxes.size(), 3u);
-  const std::string key = "レジストリ キー HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
-                          "CurrentVersion\\Run ";
+  const std::string key =
+      "レジストリ キー HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+      "CurrentVersion\\Run ";
   EXPECT_EQ(ui.errorBoxes[0].Text,
             key + "に値 \"tapesto\" を書き込めません (アクセスが拒否されました)");
   EXPECT_EQ(ui.errorBoxes[1].Text,

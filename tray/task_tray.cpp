@@ -256,8 +256,7 @@ void TTaskTray::UpdateIcon() {
   addedToTray_ = true;
 }
 
-bool TTaskTray::ShowBalloon(const std::string& title, const std::string& text,
-                            uint32_t infoFlags) {
+bool TTaskTray::ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags) {
   if (!addedToTray_) return false;
   // The icon's own record stays as it is: later requests pass it as they did.
   NotifyIconData balloon = notifyData_;

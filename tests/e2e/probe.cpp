@@ -373,8 +373,8 @@ int RunValue(const char* out, const std::string& expected, DWORD timeout) {
                       KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
       wchar_t data[1024];
       DWORD size = sizeof data - sizeof(wchar_t), type = 0;
-      if (RegQueryValueExW(key, L"tapesto", nullptr, &type, reinterpret_cast<BYTE*>(data),
-                           &size) == ERROR_SUCCESS) {
+      if (RegQueryValueExW(key, L"tapesto", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) ==
+          ERROR_SUCCESS) {
         data[size / sizeof(wchar_t)] = L'\0';
         now = type == REG_SZ ? "REG_SZ " + U(data) : "type " + std::to_string(type);
       }

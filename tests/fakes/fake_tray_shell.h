@@ -25,8 +25,8 @@ class FakeTrayShell : public ITrayShell {
   bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
     requests.push_back({message, data});
     const bool balloon = message == kNimModify && (data.uFlags & kNifInfo) != 0;
-    log.push_back(std::string(message == kNimAdd ? "add "
-                              : balloon          ? "balloon "
+    log.push_back(std::string(message == kNimAdd      ? "add "
+                              : balloon               ? "balloon "
                               : message == kNimModify ? "modify "
                                                       : "delete ") +
                   std::to_string(data.uID));

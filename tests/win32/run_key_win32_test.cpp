@@ -76,7 +76,7 @@ TEST_F(RunKeyWin32, WritesATextValueWithItsZeroAndDeletesIt) {
 TEST_F(RunKeyWin32, ReadsTextAsStoredAndNothingElse) {
   RawWriteText(REG_EXPAND_SZ, L"%SystemRoot%\\tapesto.exe");
   EXPECT_EQ(runKey.Read(Name()), "%SystemRoot%\\tapesto.exe");  // not expanded
-  RawWriteText(REG_SZ, L"C:\\tapesto.exe", false);                  // stored without its zero
+  RawWriteText(REG_SZ, L"C:\\tapesto.exe", false);              // stored without its zero
   EXPECT_EQ(runKey.Read(Name()), "C:\\tapesto.exe");
   RawWriteText(REG_SZ, L"");
   EXPECT_EQ(runKey.Read(Name()), "");

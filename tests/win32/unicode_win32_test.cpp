@@ -304,13 +304,13 @@ TEST(CodePages, TheTrayMenuReadsRightAsUnicode) {
   program.files.Add("C:\\img\\noon.bmp");
   TForm1* form = application.CreateForm<TForm1>(program.Services());
   ReadTrayMenu(form);
-  EXPECT_EQ(seenMenu, (std::vector<std::wstring>{L"朝(&1)", L"昼(&2)", L"夕(&3)", L"夜(&4)", L"",
-                                                 L"壁紙なし(&0)", L"", L"設定(&S)...",
-                                                 L"ヘルプ(&H)", L"Windows の起動時に実行(&W)",
-                                                 L"終了(&X)"}));
+  EXPECT_EQ(seenMenu,
+            (std::vector<std::wstring>{L"朝(&1)", L"昼(&2)", L"夕(&3)", L"夜(&4)", L"",
+                                       L"壁紙なし(&0)", L"", L"設定(&S)...", L"ヘルプ(&H)",
+                                       L"Windows の起動時に実行(&W)", L"終了(&X)"}));
   // The noon image is on the desktop; tapesto does not start with Windows.
-  EXPECT_EQ(seenMarks, (std::vector<std::string>{"radio", "checked radio", "radio", "radio", "",
-                                                 "", "", "", "", "", ""}));
+  EXPECT_EQ(seenMarks, (std::vector<std::string>{"radio", "checked radio", "radio", "radio", "", "",
+                                                 "", "", "", "", ""}));
   delete form;  // before the fakes that its tray icon leaves through
 }
 
@@ -379,9 +379,9 @@ TEST(CodePages, TheStartWithWindowsItemAddsReplacesAndDeletesTheRunValueForAnyFo
   Application application(ui);
   application.SetTitle("tapesto");
   MainFormServices services = program.Services();
-  TForm1* form = application.CreateForm<TForm1>(MainFormServices{
-      services.State, services.Clock, services.Wallpaper, services.Process, services.Tray,
-      services.Desktop, services.Shell, services.Files, runKey});
+  TForm1* form = application.CreateForm<TForm1>(
+      MainFormServices{services.State, services.Clock, services.Wallpaper, services.Process,
+                       services.Tray, services.Desktop, services.Shell, services.Files, runKey});
   constexpr size_t kStartup = 9;
 
   // Added: nothing there before, and nothing written until it was chosen.
