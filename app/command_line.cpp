@@ -20,6 +20,13 @@ size_t SkipProgramName(const std::string& line) {
 
 }  // namespace
 
+std::string ProgramName(const std::string& commandLine) {
+  const size_t end = SkipProgramName(commandLine);
+  if (!commandLine.starts_with('"')) return commandLine.substr(0, end);
+  const size_t closing = commandLine.find('"', 1);
+  return commandLine.substr(1, (closing == std::string::npos ? end : closing) - 1);
+}
+
 std::string FirstArgument(const std::string& commandLine) {
   size_t i = SkipProgramName(commandLine);
   while (i < commandLine.size() && Separates(commandLine[i])) ++i;

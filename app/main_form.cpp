@@ -1,7 +1,13 @@
 #include "app/main_form.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/command_line.h"
+#include "app/start_with_windows.h"
 #include "base/errors.h"
+#include "base/text.h"
 #include "ui/application.h"
 
 namespace tapesto {
@@ -23,7 +29,62 @@ bool IsResume(uintptr_t event) {
          event == kPbtApmResumeCritical;
 }
 
+constexpr const char* kSlotNames[] = {"朝", "昼", "夕", "夜"};
+constexpr char kMissingImageHint[] =
+    "\nファイルを元の場所に戻すか、「設定(S)...」で画像を選び直してください。";
+
+// Each character of text: where it starts and how many UTF-16 units it takes, counted as
+// WholeCharactersLength counts them.
+std::vector<std::pair<size_t, size_t>> Characters(std::string_view text) {
+  std::vector<std::pair<size_t, size_t>> characters;
+  for (size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    size_t units = 1, length = WholeCharactersLength(rest, 1);
+    if (length == 0) length = WholeCharactersLength(rest, units = 2);
+    characters.emplace_back(at, units);
+    at += length;
+  }
+  return characters;
+}
+
+size_t Utf16Units(std::string_view text) {
+  size_t units = 0;
+  for (const auto& character : Characters(text)) units += character.second;
+  return units;
+}
+
+// The end of text that holds at most maxUnits UTF-16 units, never half of a character.
+std::string_view EndWithin(std::string_view text, size_t maxUnits) {
+  const auto characters = Characters(text);
+  size_t start = text.size(), units = 0;
+  for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+    if (units + it->second > maxUnits) break;
+    units += it->second;
+    start = it->first;
+  }
+  return text.substr(start);
+}
+
 }  // namespace
+
+const char kFirstStartTitle[] = "タペスト";
+// Lines of their own: a balloon on an older Windows (and Wine's) does not wrap long ones.
+const char kFirstStartText[] =
+    "タペストは通知領域 (タスクバーの右端。隠れているときは「∧」の中) で動いています。\n"
+    "アイコンを右クリックするとメニューが開きます。\n"
+    "「設定(S)...」で、朝・昼・夕・夜の画像と時刻を選べます。";
+
+std::string MissingImageTitle(int slot) {
+  return std::string(kSlotNames[slot - 1]) + "の画像が見つかりません";
+}
+
+std::string MissingImageText(const std::string& image) {
+  const std::string hint = kMissingImageHint;
+  const size_t room = kInfoCharacters - Utf16Units(hint);
+  if (Utf16Units(image) <= room) return image + hint;
+  // The file's own name is at the end: the front of its folder gives way to "…".
+  return "…" + std::string(EndWithin(image, room - 1)) + hint;
+}
 
 TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {
   Name = "Form1";
@@ -75,6 +136,7 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   TaskTray1->OnMouseDown = [this](Component* sender, TMouseButton button, TShiftState shift,
                                   int32_t x,
                                   int32_t y) { TaskTray1MouseDown(sender, button, shift, x, y); };
+  TaskTray1->OnBalloonClick = [this](Component* sender) { TaskTray1BalloonClick(sender); };
 
   PM1 = new TPopupMenu(this);
   PM1->Name = "PM1";
@@ -87,7 +149,11 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   N02 = MakeMenuItem("N02", "-", nullptr);
   N7 = MakeMenuItem("N7", "設定(&S)...", &TForm1::N7Click);
   Help1 = MakeMenuItem("Help1", "ヘルプ(&H)", &TForm1::Help1Click);
+  Startup1 = MakeMenuItem("Startup1", "Windows の起動時に実行(&W)", &TForm1::Startup1Click);
   Exit1 = MakeMenuItem("Exit1", "終了(&X)", &TForm1::Exit1Click);
+  // One slot's image is on the desktop at a time: the slots are marked with a bullet.
+  for (TMenuItem* slot : {N1, N2, N3, N4}) slot->RadioItem = true;
+  PM1->OnPopup = [this](Component* sender) { PM1Popup(sender); };
   TaskTray1->SetPopupMenuR(PM1);
 
   taskbarCreated_ = App().Ui().RegisterMessage("TaskbarCreated");
@@ -121,13 +187,19 @@ Button* TForm1::MakeSlotButton(const char* caption, int left, void (TForm1::*han
 void TForm1::FormCreate(Component*) {
   ProgramState& state = services_.State;
   state.Settings().LoadSettings();
+  const bool exits = AsksToExit(services_.Process.CommandLine());
+  // A first start says where the program went and what to do next: nothing else shows it.
+  // Nothing has written the settings file yet; saving the settings makes it.
+  if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()))
+    ShowBalloon(kFirstStartTitle, kFirstStartText, kNiifInfo);
   ArmNextStart();
   SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
   const Selection& current = state.CurrentSelection();
   // Recorded before applying, so that a missing or broken image is not tried again.
   state.LastAppliedPath() = current.ImagePath;
-  services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
-  if (AsksToExit(services_.Process.CommandLine())) App().Terminate();
+  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch,
+        exits ? Occasion::Exit : Occasion::StartUp);
+  if (exits) App().Terminate();
 }
 
 void TForm1::Timer1Timer(Component*) {
@@ -138,7 +210,39 @@ void TForm1::Timer1Timer(Component*) {
   const Selection& current = state.CurrentSelection();
   if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
   state.LastAppliedPath() = current.ImagePath;
-  services_.Wallpaper.ApplyWallpaper(current.ImagePath, current.Tile, current.Stretch);
+  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch, Occasion::SlotStart);
+}
+
+void TForm1::Apply(int slot, const std::string& path, int32_t tile, bool stretch,
+                   Occasion occasion) {
+  const ApplyOutcome outcome = services_.Wallpaper.ApplyWallpaper(path, tile, stretch);
+  const std::string image = services_.Wallpaper.InProgramDir(path);
+  if (outcome == ApplyOutcome::Applied) MarkSlot(slot);
+  if (outcome != ApplyOutcome::NotFound) {
+    toldMissing_.erase(image);  // found again: told anew when it goes
+    return;
+  }
+  // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
+  // its file error box stops the end, as a broken picture's does.
+  if (occasion == Occasion::Exit) throw services_.Wallpaper.MissingImage(path);
+  // On their own the program tells once per path; a choice by hand is always answered.
+  if (occasion != Occasion::ByHand && toldMissing_.count(image)) return;
+  toldMissing_.insert(image);
+  ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
+}
+
+void TForm1::MarkSlot(int slot) {
+  TMenuItem* items[] = {N1, N2, N3, N4};
+  for (int i = 0; i < 4; ++i) items[i]->Checked = i + 1 == slot;
+}
+
+void TForm1::ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags) {
+  if (!TaskTray1->AddedToTray()) {
+    waitingBalloon_ = Balloon{title, text, infoFlags};
+    return;
+  }
+  waitingBalloon_.reset();
+  TaskTray1->ShowBalloon(title, text, infoFlags);
 }
 
 // Armed before the slot is selected, from its own reading of the clock: a start that falls
@@ -197,6 +301,10 @@ bool TForm1::TrayRequest(const std::function<void()>& request) {
   }
   if (TaskTray1->AddedToTray()) {
     TrayRetry->SetEnabled(false);
+    if (waitingBalloon_) {
+      const Balloon balloon = *waitingBalloon_;
+      ShowBalloon(balloon.Title, balloon.Text, balloon.InfoFlags);
+    }
     return true;
   }
   return false;
@@ -233,7 +341,7 @@ void TForm1::ApplySlot(int slot) {
   Selection& current = services_.State.CurrentSelection();
   current.Tile = chosen.Tile;
   current.Stretch = chosen.Stretch;
-  services_.Wallpaper.ApplyWallpaper(chosen.ImagePath, current.Tile, current.Stretch);
+  Apply(slot, chosen.ImagePath, current.Tile, current.Stretch, Occasion::ByHand);
 }
 
 void TForm1::BB1Click(Component*) { ApplySlot(1); }
@@ -241,7 +349,10 @@ void TForm1::BB2Click(Component*) { ApplySlot(2); }
 void TForm1::BB3Click(Component*) { ApplySlot(3); }
 void TForm1::BB4Click(Component*) { ApplySlot(4); }
 
-void TForm1::N0Click(Component*) { services_.Wallpaper.ClearWallpaper(); }
+void TForm1::N0Click(Component*) {
+  services_.Wallpaper.ClearWallpaper();
+  MarkSlot(0);
+}
 
 // Shows the dialog, or only brings it to the front when it is visible.
 // Before the dialog is made (inside the start-up sequence's error box) it shows as soon as
@@ -274,11 +385,27 @@ void TForm1::Notification(Component* component, Operation operation) {
   if (operation == Operation::opRemove && component == sgForm_) sgForm_ = nullptr;
 }
 
-void TForm1::TaskTray1DblClick(Component*, TMouseButton) { services_.Wallpaper.ClearWallpaper(); }
+void TForm1::TaskTray1DblClick(Component* sender, TMouseButton) { N0Click(sender); }
 
 void TForm1::TaskTray1MouseDown(Component* sender, TMouseButton button, TShiftState, int32_t,
                                 int32_t) {
   if (button == TMouseButton::mbMiddle) N7Click(sender);
+}
+
+// The balloon of a first start or of a missing picture: both lead to the settings.
+void TForm1::TaskTray1BalloonClick(Component* sender) { N7Click(sender); }
+
+// The Run key is read each time: the user may have changed it in Windows' own settings.
+void TForm1::PM1Popup(Component*) {
+  Startup1->Checked = StartsWithWindows(services_.RunKey, services_.Process);
+}
+
+// Adds this program to the Run key, replacing a value that names another copy, or takes it
+// out, as the key holds it now.
+void TForm1::Startup1Click(Component*) {
+  const bool starts = StartsWithWindows(services_.RunKey, services_.Process);
+  SetStartsWithWindows(services_.RunKey, services_.Process, !starts);
+  Startup1->Checked = !starts;
 }
 
 // Closing the main window ends the program; a visible dialog goes with its unsaved values.

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "app/program_state.h"
 #include "app/setting.h"
 #include "core/wallpaper.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/process.h"
+#include "platform/run_key.h"
 #include "platform/tray_shell.h"
 #include "tray/task_tray.h"
 #include "ui/controls.h"
@@ -27,7 +32,17 @@ struct MainFormServices {
   ITrayShell& Tray;
   IDesktop& Desktop;
   IShell& Shell;
+  IFiles& Files;
+  IRunKey& RunKey;
 };
+
+// The balloon of a first start: where the program is and what to do next.
+extern const char kFirstStartTitle[];
+extern const char kFirstStartText[];
+// The balloon for a picture that is set but cannot be found: its title names the slot
+// (1 to 4), its text the file as it was looked for, cut in front to fit the balloon.
+std::string MissingImageTitle(int slot);
+std::string MissingImageText(const std::string& image);
 
 class TForm1 : public Form {
  public:
@@ -61,6 +76,7 @@ class TForm1 : public Form {
   TMenuItem* N02;
   TMenuItem* N7;
   TMenuItem* Help1;
+  TMenuItem* Startup1;  // checked while Windows starts this program at logon
   TMenuItem* Exit1;
 
   void FormCreate(Component* sender);
@@ -72,10 +88,13 @@ class TForm1 : public Form {
   void N0Click(Component* sender);
   void N7Click(Component* sender);
   void Help1Click(Component* sender);
+  void Startup1Click(Component* sender);
   void Exit1Click(Component* sender);
+  void PM1Popup(Component* sender);
   void TaskTray1DblClick(Component* sender, TMouseButton button);
   void TaskTray1MouseDown(Component* sender, TMouseButton button, TShiftState shift, int32_t x,
                           int32_t y);
+  void TaskTray1BalloonClick(Component* sender);
 
   // The settings dialog that the tray commands show; made after the main window.
   TsgForm* SettingsDialog() const { return sgForm_; }
@@ -100,6 +119,18 @@ class TForm1 : public Form {
   // stops it when no other slot ever comes.
   void ArmNextStart();
   void ApplySlot(int slot);
+  // How an image comes to be applied: at start-up ("-EXIT" aside), at a slot's start, or
+  // chosen by hand; and at start-up with "-EXIT", which shows no balloons.
+  enum class Occasion { StartUp, SlotStart, ByHand, Exit };
+  // Applies a slot's image and brings the mark up to date; an image that is set but cannot
+  // be found is told (Occasion decides how and how often).
+  void Apply(int slot, const std::string& path, int32_t tile, bool stretch, Occasion occasion);
+  // The slot whose image was applied last (at start-up, at a slot's start or by hand) shows
+  // a bullet in the menu; 0: none, as after the wallpaper was removed.
+  void MarkSlot(int slot);
+  // A balloon from the icon; while the icon waits for the shell, the last one asked for
+  // waits with it. A refused balloon is dropped.
+  void ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags);
   Button* MakeSlotButton(const char* caption, int left, void (TForm1::*handler)(Component*));
   TMenuItem* MakeMenuItem(const char* name, const char* caption,
                           void (TForm1::*handler)(Component*));
@@ -110,6 +141,13 @@ class TForm1 : public Form {
   unsigned taskbarCreated_ = 0;        // the shell's broadcast when the taskbar (re)starts
   bool tickPosted_ = false;
   int trayRetriesLeft_ = 0;
+  struct Balloon {
+    std::string Title, Text;
+    uint32_t InfoFlags = 0;
+  };
+  std::optional<Balloon> waitingBalloon_;
+  // Missing images already told, as they were looked for; one leaves when it is found.
+  std::set<std::string> toldMissing_;
 };
 
 }  // namespace tapesto

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/mutex_win32.h"
+#include "platform/win32/run_key_win32.h"
 #include "platform/win32/startup_win32.h"
 #include "platform/win32/tray_win32.h"
 #include "ui/win32/ui_win32.h"
@@ -33,6 +34,7 @@ int main() {
   Win32Shell shell;
   SystemClock clock;
   Win32TrayShell tray;
+  Win32RunKey runKey;
 
   SettingsStore settings(profile, process);
   // The screen's depth is read once, before any window is made.
@@ -46,7 +48,8 @@ int main() {
   });
   auto application = std::make_unique<Application>(ui);
   try {
-    CreateProgramForms(*application, {state, clock, wallpaper, process, tray, desktop, shell},
+    CreateProgramForms(*application,
+                       {state, clock, wallpaper, process, tray, desktop, shell, files, runKey},
                        {settings, desktop, shell, files});
   } catch (const std::exception& error) {
     ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));

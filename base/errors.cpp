@@ -27,6 +27,26 @@ ERegistryException RegistryValueFailed(const std::string& valueName) {
   return ERegistryException(Format("'%s' の設定に失敗しました", valueName.c_str()));
 }
 
+namespace {
+
+std::string WithReason(std::string text, const std::string& reason) {
+  return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+}  // namespace
+
+ERegistryException RegistryValueNotWritten(const std::string& key, const std::string& valueName,
+                                           const std::string& reason) {
+  return ERegistryException(WithReason(
+      "レジストリ キー " + key + " に値 \"" + valueName + "\" を書き込めません", reason));
+}
+
+ERegistryException RegistryValueNotDeleted(const std::string& key, const std::string& valueName,
+                                           const std::string& reason) {
+  return ERegistryException(WithReason(
+      "レジストリ キー " + key + " の値 \"" + valueName + "\" を削除できません", reason));
+}
+
 EJPEG JpegError(int msgCode) { return EJPEG(Format("JPEG エラー #%d", msgCode)); }
 
 EJPEG JpegTooManyScans() { return EJPEG("JPEG ファイルのスキャン数が多すぎます"); }

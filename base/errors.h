@@ -45,6 +45,12 @@ TAPESTO_ERROR_CLASS(EWriteError, EStreamError);
 // The errors with their texts, placeholders filled.
 EIniFileException IniCannotWrite(const std::string& settingsFile);
 ERegistryException RegistryValueFailed(const std::string& valueName);
+// A value of a registry key that could not be written or deleted: the key (as the registry
+// editor names it) and the value, with the system's reason when it gave one.
+ERegistryException RegistryValueNotWritten(const std::string& key, const std::string& valueName,
+                                           const std::string& reason);
+ERegistryException RegistryValueNotDeleted(const std::string& key, const std::string& valueName,
+                                           const std::string& reason);
 EJPEG JpegError(int msgCode);
 // A JPEG file with more scans than any encoder writes, refused before it ties the
 // program up.

@@ -2,6 +2,17 @@
 
 namespace tapesto {
 
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char c) {
+    if (c == '/') return '\\';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 std::string FolderOfModulePath(std::string_view path) {
   const size_t last = path.find_last_of("\\:");
   return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));

@@ -30,6 +30,10 @@ std::string_view RootOfFolder(std::string_view folder);
 // (a stream) stay as they are, as does a path that needs a root where folder has none.
 std::string PathInFolder(std::string_view folder, std::string_view path);
 
+// Whether two paths name the same file as Windows compares names: ASCII letters in either
+// case, "/" taken for "\"; every other byte as it is.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // The length in bytes of the longest start of text that holds at most maxUnits UTF-16 code
 // units (a character beyond the Basic Multilingual Plane takes two) and cuts no character
 // in two. A byte that is no part of a whole UTF-8 character counts as one unit.

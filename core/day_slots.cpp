@@ -31,7 +31,9 @@ size_t SlotAt(const Settings& settings, int64_t t) {
 }  // namespace
 
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current) {
-  const DaySlot& slot = settings.Slots[SlotAt(settings, MillisecondsOfDay(clock.Now()))];
+  const size_t index = SlotAt(settings, MillisecondsOfDay(clock.Now()));
+  const DaySlot& slot = settings.Slots[index];
+  current.Slot = static_cast<int>(index) + 1;
   current.ImagePath = slot.ImagePath;
   current.Tile = slot.Tile;
   current.Stretch = slot.Stretch;

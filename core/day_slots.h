@@ -13,10 +13,11 @@ struct Selection {
   std::string ImagePath;
   int32_t Tile = 0;
   bool Stretch = false;
+  int Slot = 0;  // the slot they are of, 1 to 4 (朝 昼 夕 夜); 0 before the first selection
 };
 
-// Reads the local time once and copies the present slot's path, tile and stretch
-// into current.
+// Reads the local time once and copies the present slot's path, tile and stretch, and its
+// number, into current.
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
 
 // Milliseconds from now until the chain next chooses another slot, over midnight too; the

@@ -12,18 +12,6 @@ namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Windows file names ignore the case of ASCII letters and take "/" for "\".
-bool SameFileName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x == '/') x = '\\';
-    if (y == '/') y = '\\';
-    if (AsciiUpper(x) != AsciiUpper(y)) return false;
-  }
-  return true;
-}
-
 // Closes the desktop key however the writes end.
 class OpenKey {
  public:
@@ -97,17 +85,22 @@ std::string WallpaperChanger::InProgramDir(const std::string& path) const {
   return PathInFolder(settings_.ProgramDir(), path);
 }
 
-void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch) {
+EFOpenError WallpaperChanger::MissingImage(const std::string& imagePath) const {
+  return FileOpenFailed(InProgramDir(imagePath), files_.FaultText(FileFault::NotFound));
+}
+
+ApplyOutcome WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile,
+                                              bool stretch) {
   // The desktop gets a full path: a relative one would be looked up in whatever folder the
   // program was started from, and kept as it stands where the desktop cannot resolve it.
   const std::string image = InProgramDir(imagePath);
-  if (image.empty()) return;
+  if (image.empty()) return ApplyOutcome::NoImage;
   // A name that the file calls cannot take would be found by none of them: say so, rather
   // than apply nothing without a word.
   if (files_.NameTooLong(image)) {
     throw FileOpenFailed(image, files_.FaultText(FileFault::NameTooLong));
   }
-  if (!files_.Exists(image)) return;
+  if (!files_.Exists(image)) return ApplyOutcome::NotFound;
 
   // The extension says what the file is; a bitmap's content must be one, or the system
   // would empty the desktop (or, on XP, leave it as it is) without a word. Checked before
@@ -128,7 +121,7 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   const std::string& path = isJpeg ? workBitmap : image;
 
   if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
-    if (!key_.Open()) return;
+    if (!key_.Open()) return ApplyOutcome::NotSet;
     OpenKey key(key_);
     key.Write("TileWallpaper", tile == 1 ? "1" : "0");
     key.Write("WallpaperStyle", stretch ? "2" : "0");
@@ -141,6 +134,7 @@ void WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile
   if (!program.empty() && files_.Exists(program)) {
     shell_.Open(desktop_.DesktopWindow(), program, companion.Option);
   }
+  return ApplyOutcome::Applied;
 }
 
 void WallpaperChanger::ClearWallpaper() {

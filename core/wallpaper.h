@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/errors.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
@@ -20,6 +21,14 @@ std::string PathExtension(const std::string& path);
 // letter case.
 bool IsJpegPath(const std::string& path);
 
+// What ApplyWallpaper did.
+enum class ApplyOutcome {
+  Applied,   // the wallpaper was set (and the companion launched when it exists)
+  NoImage,   // the path is empty: nothing to apply
+  NotFound,  // the path names no existing file: nothing changed
+  NotSet,    // the file was found, but the desktop key could not be opened: nothing was set
+};
+
 class WallpaperChanger {
  public:
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
@@ -31,8 +40,12 @@ class WallpaperChanger {
         jpeg_(jpeg),
         settings_(settings) {}
 
-  void ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
+  ApplyOutcome ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
   void ClearWallpaper();
+
+  // The file error for an image that ApplyWallpaper did not find, naming it as it was
+  // looked for.
+  EFOpenError MissingImage(const std::string& imagePath) const;
 
   // ProgramDir + "tapesto.bmp".
   std::string WorkBitmap() const;

@@ -20,10 +20,11 @@ class IFileReader {
 // A reader over bytes already in memory.
 std::unique_ptr<IFileReader> ReaderOverBytes(std::vector<unsigned char> bytes);
 
-// Why a file that names an existing file cannot be used as it stands.
+// Why a file name cannot be used as it stands.
 enum class FileFault {
   NameTooLong,  // longer than the system's file calls take (Windows: ERROR_FILENAME_EXCED_RANGE)
   InvalidData,  // its content is not what its name says it is (Windows: ERROR_INVALID_DATA)
+  NotFound,     // no file has that name (Windows: ERROR_FILE_NOT_FOUND)
 };
 
 class IFiles {

@@ -10,6 +10,8 @@ class IProcess {
   virtual ~IProcess() = default;
   // The running executable's folder, ending with its path separator.
   virtual std::string ExecutableDir() = 0;
+  // The running executable's whole path, as the system names it; empty when it cannot.
+  virtual std::string ModulePath() = 0;
   // The command line as the process received it, program name first.
   virtual std::string CommandLine() = 0;
 };

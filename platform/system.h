@@ -29,13 +29,13 @@ class SystemFiles : public IFiles {
                       std::size_t size) override;
 };
 
-// Windows: GetModuleFileNameW, asked with a buffer that the whole name fits, cut after its
-// last "\" or ":", and GetCommandLineW, both in UTF-8. Linux:
-// the folder of /proc/self/exe ending with "/", and /proc/self/cmdline with its arguments
-// joined by blanks.
+// Windows: GetModuleFileNameW, asked with a buffer that the whole name fits (the folder: cut
+// after its last "\" or ":"), and GetCommandLineW, both in UTF-8. Linux: /proc/self/exe
+// (the folder ending with "/"), and /proc/self/cmdline with its arguments joined by blanks.
 class SystemProcess : public IProcess {
  public:
   std::string ExecutableDir() override;
+  std::string ModulePath() override;
   std::string CommandLine() override;
 };
 

@@ -21,6 +21,13 @@ struct NotifyIconData {
   IconHandle hIcon = nullptr;
   // The tip in UTF-8: at most 63 UTF-16 characters, the room of the record's 64 with the zero.
   std::string szTip;
+  // A balloon (NIF_INFO), which the system adapter passes in the record's second form, the
+  // size that Windows XP takes for it. How long it stays (Windows XP and 2000 only), its text
+  // (at most 255 UTF-16 characters) and title (at most 63), and the icon beside the title.
+  uint32_t uTimeout = 0;
+  std::string szInfo;
+  std::string szInfoTitle;
+  uint32_t dwInfoFlags = 0;
 
   bool operator==(const NotifyIconData&) const = default;
 };
@@ -32,6 +39,11 @@ constexpr uint32_t kNimDelete = 2;
 constexpr uint32_t kNifMessage = 1;
 constexpr uint32_t kNifIcon = 2;
 constexpr uint32_t kNifTip = 4;
+constexpr uint32_t kNifInfo = 0x10;
+
+// The icon beside a balloon's title.
+constexpr uint32_t kNiifInfo = 1;
+constexpr uint32_t kNiifWarning = 2;
 
 struct ScreenPoint {
   int32_t X = 0;
@@ -41,8 +53,8 @@ struct ScreenPoint {
 class ITrayShell {
  public:
   virtual ~ITrayShell() = default;
-  // Shell_NotifyIconW with the record in its first form, the tip in UTF-16. True when the
-  // shell accepted the request.
+  // Shell_NotifyIconW with the record in its first form, the tip in UTF-16, or in its second
+  // form for a balloon. True when the shell accepted the request.
   virtual bool NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
   // GetCursorPos: the cursor in screen coordinates.
   virtual ScreenPoint CursorPos() = 0;

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "base/errors.h"
+#include "base/text.h"
 #include "tests/support/fake_program.h"
 #include "tray/task_tray.h"
 #include "ui/headless_ui.h"
@@ -219,6 +220,134 @@ TEST_F(Program, CountsAMissingImageAsApplied) {
   EXPECT_TRUE(Wallpapers().empty());
   TickAt(16, 5);
   EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\evening.bmp"});
+}
+
+// The balloons that the icon was asked to show, as "title|text".
+std::vector<std::string> Balloons(const FakeTrayShell& tray) {
+  std::vector<std::string> balloons;
+  for (const FakeTrayShell::Request& request : tray.requests)
+    if (request.Balloon()) balloons.push_back(request.Data.szInfoTitle + "|" + request.Data.szInfo);
+  return balloons;
+}
+
+std::string Missing(const char* title, const std::string& path) {
+  return std::string(title) + "|" + MissingImageText(path);
+}
+
+TEST_F(Program, APictureThatIsSetButMissingIsToldOncePerPathUntilItIsFound) {
+  FourSlots();
+  SetSlot(1, "");  // no picture set: nothing to tell
+  files.files.erase("C:\\img\\noon.bmp");
+  files.files.erase("C:\\img\\evening.bmp");
+  clock.Follow([this] { return ui.Now(); });
+  clock.Set(12, 0);
+  Start();
+  EXPECT_TRUE(Wallpapers().empty());
+  EXPECT_EQ(Balloons(tray),
+            std::vector<std::string>{Missing("昼の画像が見つかりません", "C:\\img\\noon.bmp")});
+  EXPECT_EQ(tray.requests.back().Data.dwInfoFlags, kNiifWarning);
+
+  RunToJustBefore(16, 1);  // the evening's start
+  EXPECT_EQ(Balloons(tray).size(), 2u);
+  EXPECT_EQ(Balloons(tray).back(), Missing("夕の画像が見つかりません", "C:\\img\\evening.bmp"));
+
+  // A choice by hand is always answered, a slot with no picture never.
+  forms.Form1->BB3Click(nullptr);
+  forms.Form1->BB1Click(nullptr);
+  EXPECT_EQ(Balloons(tray).size(), 3u);
+
+  // The next evening the same path is not told again...
+  RunToJustBefore(12, 0);
+  RunToJustBefore(16, 1);
+  EXPECT_EQ(Balloons(tray).size(), 3u);
+  // ...until it has been found: then its next loss is.
+  files.Add("C:\\img\\evening.bmp");
+  forms.Form1->BB3Click(nullptr);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+  files.files.erase("C:\\img\\evening.bmp");
+  RunToJustBefore(12, 0);
+  RunToJustBefore(16, 1);
+  EXPECT_EQ(Balloons(tray).size(), 4u);
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Program, WithExitAMissingPictureIsAFileErrorAndTheProgramStays) {
+  FourSlots();
+  files.files.erase("C:\\img\\noon.bmp");
+  Start("tapesto.exe -EXIT");
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_EQ(ui.errorBoxes[0].Text, "ファイル \"C:\\img\\noon.bmp\". not found は開けません.");
+  EXPECT_FALSE(ui.QuitPending());
+  EXPECT_TRUE(Balloons(tray).empty());
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+}
+
+TEST(MissingImageText, NamesTheFileWithinTheBalloonAndCutsItsFolderInFront) {
+  const std::string hint = MissingImageText("");
+  EXPECT_EQ(MissingImageText("C:\\ツール\\夕.jpg"), "C:\\ツール\\夕.jpg" + hint);
+  for (const std::string& folder : {std::string(300, 'a'), std::string(200, 'a') + "😀😀😀"}) {
+    const std::string path = "C:\\" + folder + "\\夕焼け.jpg";
+    const std::string text = MissingImageText(path);
+    EXPECT_EQ(InfoInRecord(text), text) << "fits the balloon";
+    EXPECT_TRUE(text.starts_with("…")) << text;
+    EXPECT_TRUE(text.ends_with("\\夕焼け.jpg" + hint)) << text;
+    EXPECT_GE(WholeCharactersLength(text, kInfoCharacters - 1), text.size() - 4)
+        << "no room wasted but a surrogate pair's";
+  }
+}
+
+TEST_F(Program, AFirstStartShowsOneBalloonWhoseClickOpensTheSettings) {
+  struct Case {
+    bool settingsFile;
+    const char* commandLine;
+    bool balloon;
+  } cases[] = {
+      {false, "tapesto.exe", true},
+      {true, "tapesto.exe", false},
+      {false, "tapesto.exe -exit", false},
+  };
+  for (const Case& c : cases) {
+    FakeProgram program;
+    HeadlessUi headless;
+    Application app(headless);
+    if (c.settingsFile) program.profile.files["C:\\tapesto\\tapesto.ini"] = "";
+    program.process.commandLine = c.commandLine;
+    ProgramForms made = CreateProgramForms(app, program.Services(), program.DialogServices());
+    const CallLog expected =
+        c.balloon ? CallLog{"add 1", "modify 1", "balloon 1"} : CallLog{"add 1", "modify 1"};
+    EXPECT_EQ(program.tray.log, expected) << c.settingsFile << " " << c.commandLine;
+    if (!c.balloon) continue;
+    const NotifyIconData& balloon = program.tray.requests.back().Data;
+    EXPECT_EQ(balloon.szInfoTitle, "タペスト");
+    EXPECT_EQ(balloon.szInfo, kFirstStartText);
+    EXPECT_EQ(balloon.dwInfoFlags, kNiifInfo);
+    EXPECT_FALSE(made.sgForm->Visible());
+    headless.Post(SharedNotifyWindow()->Handle(), kTrayCallbackMessage, 1, kBalloonUserClick);
+    headless.ProcessMessages();
+    EXPECT_TRUE(made.sgForm->Visible());
+    EXPECT_TRUE(headless.errorBoxes.empty());
+  }
+}
+
+TEST_F(Program, ABalloonWaitsForAnIconThatTheShellRefused) {
+  tray.refuse = true;  // the shell is not up yet
+  Start();
+  EXPECT_TRUE(Balloons(tray).empty());
+  tray.refuse = false;
+  ui.Elapse(TForm1::kTrayRetryInterval);
+  EXPECT_EQ(tray.log.back(), "balloon 1");
+  ui.Elapse(TForm1::kTrayRetryInterval * 3);
+  EXPECT_EQ(Balloons(tray), std::vector<std::string>{"タペスト|" + std::string(kFirstStartText)});
+}
+
+TEST_F(Program, ARefusedBalloonChangesNothingElse) {
+  tray.refuseBalloons = true;  // a shell told to show none
+  Start();
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "balloon 1"}));
+  EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
+  ui.Elapse(TForm1::kTrayRetryInterval * 3);
+  EXPECT_EQ(tray.log.size(), 3u);  // not asked again
+  EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
 TEST_F(Program, ShowsAnErrorOfATickAndKeepsTicking) {
@@ -548,7 +677,7 @@ TEST_F(Program, ARefusedAddAfterATaskbarRestartIsTriedAgain) {
 }
 
 TEST_F(Program, ExitAndSettingsWorkWhileTheStartUpErrorBoxIsOpen) {
-  constexpr int kSettingsItem = 7, kExitItem = 9;
+  constexpr int kSettingsItem = 7, kExitItem = 10;
   FourSlots();
   key.refuseWrite = "TileWallpaper";
   // The user answers the box's wait with the tray menu: settings, then exit.
@@ -607,6 +736,21 @@ TEST(FirstArgument, FollowsTheQuotingRules) {
     EXPECT_EQ(FirstArgument(c.commandLine), c.first) << c.commandLine;
     EXPECT_EQ(AsksToExit(c.commandLine), c.exits) << c.commandLine;
   }
+}
+
+TEST(ProgramName, IsTakenAsWindowsTakesIt) {
+  struct Case {
+    const char* commandLine;
+    const char* program;
+  } cases[] = {
+      {"\"C:\\Program Files\\tapesto.exe\" -EXIT", "C:\\Program Files\\tapesto.exe"},
+      {"\"C:\\ツール\\tapesto.exe\"-EXIT", "C:\\ツール\\tapesto.exe"},
+      {"\"C:\\no end", "C:\\no end"},
+      {"C:\\Program Files\\tapesto.exe", "C:\\Program"},
+      {"C:\\tapesto.exe\t-EXIT", "C:\\tapesto.exe"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramName(c.commandLine), c.program) << c.commandLine;
 }
 
 TEST(FatalErrorText, NamesTheClassAndTheMessage) {

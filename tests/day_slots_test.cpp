@@ -28,7 +28,9 @@ int SlotAt(const Settings& settings, LocalTime time) {
   Selection current;
   SelectCurrentSlot(settings, clock, current);
   EXPECT_EQ(clock.reads, 1);
-  return current.ImagePath.empty() ? 0 : current.ImagePath.back() - '0';
+  // The number names the slot whose values were copied.
+  EXPECT_EQ(current.ImagePath, "slot" + std::to_string(current.Slot));
+  return current.Slot;
 }
 
 struct SlotCase {
@@ -91,6 +93,7 @@ TEST(SelectCurrentSlot, CopiesTheChosenSlotsOwnValuesEvenWhenEmpty) {
   clock.Set(8, 0);
   SelectCurrentSlot(s, clock, current);
   EXPECT_EQ(current.ImagePath, "slot1");  // same path, the noon slot's own flags
+  EXPECT_EQ(current.Slot, 2);
   EXPECT_EQ(current.Tile, 1);
   EXPECT_FALSE(current.Stretch);
 

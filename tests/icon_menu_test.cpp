@@ -105,5 +105,35 @@ TEST(PopupMenu, ShowsItsItemsAtThePointAndClicksTheChosenOneAfterItCloses) {
   EXPECT_THROW(menu->Popup(0, 0), std::runtime_error);
 }
 
+TEST(PopupMenu, OnPopupSetsTheMarksThatTheMenuThenShows) {
+  HeadlessUi ui;
+  Application application(ui);
+  auto* menu = new TPopupMenu(&application);
+  TMenuItem* items[3];
+  for (TMenuItem*& item : items) {
+    item = new TMenuItem(&application);
+    item->Caption = "item";
+    menu->Add(item);
+  }
+  items[1]->RadioItem = true;
+  int popups = 0;
+  menu->OnPopup = [&](Component* sender) {
+    EXPECT_EQ(sender, menu);
+    EXPECT_EQ(ui.menus.size(), static_cast<size_t>(popups));  // before it shows
+    ++popups;
+    items[0]->Checked = popups == 1;
+    items[1]->Checked = popups == 2;
+  };
+  menu->Popup(0, 0);
+  menu->Popup(0, 0);
+  ASSERT_EQ(ui.menus.size(), 2u);
+  EXPECT_EQ(ui.menus[0].Entries, (std::vector<MenuEntry>{{"item", false, true, false},
+                                                         {"item", false, false, true},
+                                                         {"item", false, false, false}}));
+  EXPECT_EQ(ui.menus[1].Entries, (std::vector<MenuEntry>{{"item", false, false, false},
+                                                         {"item", false, true, true},
+                                                         {"item", false, false, false}}));
+}
+
 }  // namespace
 }  // namespace tapesto

@@ -96,6 +96,7 @@ class TaskTray : public ::testing::Test {
     tray->OnDblClick = [this](Component*, TMouseButton button) {
       shell.log.push_back(std::string("dblclick ") + ButtonName(button));
     };
+    tray->OnBalloonClick = [this](Component*) { shell.log.push_back("balloon click"); };
   }
 
   // The shell's log from entry n on, the cursor reads left out.
@@ -255,6 +256,53 @@ TEST_F(TaskTray, CutsALongTipAtWholeCharactersWithin63) {
       {"タペスト 昼 → 夕 16:52", "タペスト 昼 → 夕 16:52"},
   };
   for (const Case& c : cases) EXPECT_EQ(TipInRecord(c.tip), c.kept) << c.tip;
+}
+
+TEST_F(TaskTray, ABalloonIsOneModifyOfItsOwnThatLeavesTheIconsRecordAsItWas) {
+  TTaskTray* tray = InTray(form, "タペスト");
+  const NotifyIconData record = tray->NotifyData();
+  ASSERT_TRUE(tray->ShowBalloon("タペスト", "ここにいます", kNiifInfo));
+  const FakeTrayShell::Request balloon = shell.requests.back();
+  EXPECT_EQ(shell.log.back(), "balloon 1");
+  EXPECT_EQ(balloon.Data.uFlags, kNifInfo);  // nothing of the icon changes with it
+  EXPECT_EQ(balloon.Data.hWnd, record.hWnd);
+  EXPECT_EQ(balloon.Data.uID, record.uID);
+  EXPECT_EQ(balloon.Data.szInfoTitle, "タペスト");
+  EXPECT_EQ(balloon.Data.szInfo, "ここにいます");
+  EXPECT_EQ(balloon.Data.dwInfoFlags, kNiifInfo);
+  EXPECT_EQ(balloon.Data.uTimeout, kBalloonTimeout);
+  EXPECT_TRUE(tray->NotifyData() == record);
+
+  // Refused: no error, and the icon is where it was.
+  shell.refuseBalloons = true;
+  EXPECT_FALSE(tray->ShowBalloon("タペスト", "again", kNiifWarning));
+  EXPECT_TRUE(tray->AddedToTray());
+  tray->SetTipString("tip");
+  EXPECT_EQ(shell.requests.back().Message, kNimModify);
+  EXPECT_EQ(shell.requests.back().Data.uFlags, 7u);
+  EXPECT_EQ(shell.requests.back().Data.szInfo, "");
+
+  // Out of the tray, or waiting after a refused add: nothing is asked.
+  shell.refuseBalloons = false;
+  tray->SetRegistered(false);
+  TTaskTray* waiting = Make();
+  waiting->SetIcon(&icon);
+  shell.refuse = true;
+  EXPECT_THROW(waiting->SetRegistered(true), EInvalidOperation);
+  shell.refuse = false;
+  const size_t asked = shell.requests.size();
+  EXPECT_FALSE(tray->ShowBalloon("タペスト", "out", kNiifInfo));
+  EXPECT_FALSE(waiting->ShowBalloon("タペスト", "waiting", kNiifInfo));
+  EXPECT_EQ(shell.requests.size(), asked);
+}
+
+TEST_F(TaskTray, CutsABalloonsTextAndTitleAtWholeCharacters) {
+  const std::string a254(254, 'a'), a62(62, 'a');
+  EXPECT_EQ(InfoInRecord(a254 + "表x"), a254 + "表");
+  EXPECT_EQ(InfoInRecord(a254 + "😀"), a254);
+  EXPECT_EQ(InfoInRecord(std::string(300, 'x')), std::string(255, 'x'));
+  EXPECT_EQ(InfoTitleInRecord(a62 + "表x"), a62 + "表");
+  EXPECT_EQ(InfoTitleInRecord(a62 + "😀"), a62);
 }
 
 TEST_F(TaskTray, RegisteringNeedsAnImageAndARefusalLeavesItWaiting) {
@@ -451,6 +499,10 @@ TEST_F(TaskTray, TurnsEachNotificationIntoItsEvent) {
       {0x209, {}},  // a middle double click
       {0x1FF, {}},
       {0x400, {}},
+      {0x405, {"balloon click"}},
+      {0x402, {}},  // the balloon shows, hides, times out
+      {0x403, {}},
+      {0x404, {}},
       {0x10000204, {}},
   };
   auto* panel = new Button(form);  // a window control, no form

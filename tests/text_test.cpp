@@ -107,5 +107,21 @@ TEST(WholeCharactersLength, CountsUtf16UnitsAndNeverCutsACharacterInTwo) {
     EXPECT_EQ(WholeCharactersLength(c.text, c.max), c.length) << c.text << " within " << c.max;
 }
 
+TEST(SameFileName, FoldsAsciiLettersAndSlashesOnly) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"C:\\Tools\\tapesto.exe", "c:\\TOOLS\\TAPESTO.EXE", true},
+      {"C:/Tools/tapesto.exe", "C:\\Tools\\tapesto.exe", true},
+      {"C:\\ツール\\tapesto.exe", "C:\\ツール\\tapesto.exe", true},
+      {"C:\\Café\\a", "C:\\CafÉ\\a", false},  // only ASCII letters fold
+      {"C:\\a\\tapesto.exe", "C:\\b\\tapesto.exe", false},
+      {"C:\\a", "C:\\a ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace tapesto

@@ -2,6 +2,7 @@
 // run headless with the program's own forms.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ TEST_F(TrayMenu, TheIconIsAddedWhileTheMainWindowIsMadeAndUpdatedWhenItIsLoaded)
   EXPECT_EQ(forms.Form1->TaskTray1->PopupMenuL(), nullptr);
 }
 
-TEST_F(TrayMenu, ARightPressPopsTheTenItemsAtTheCursor) {
+TEST_F(TrayMenu, ARightPressPopsTheElevenItemsAtTheCursor) {
   tray.cursor = {1000, 740};
   Notify(kRightDown);
   ASSERT_EQ(ui.menus.size(), 1u);
@@ -82,9 +83,9 @@ TEST_F(TrayMenu, ARightPressPopsTheTenItemsAtTheCursor) {
   std::vector<std::string> captions;
   for (const MenuEntry& entry : ui.menus[0].Entries)
     captions.push_back(entry.Separator ? "---" : entry.Caption);
-  EXPECT_EQ(captions,
-            (std::vector<std::string>{"朝(&1)", "昼(&2)", "夕(&3)", "夜(&4)", "---", "壁紙なし(&0)",
-                                      "---", "設定(&S)...", "ヘルプ(&H)", "終了(&X)"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"朝(&1)", "昼(&2)", "夕(&3)", "夜(&4)", "---",
+                                                "壁紙なし(&0)", "---", "設定(&S)...", "ヘルプ(&H)",
+                                                "Windows の起動時に実行(&W)", "終了(&X)"}));
   EXPECT_EQ(tray.foreground, std::vector<WindowHandle>{forms.Form1->Handle()});
 }
 
@@ -156,7 +157,7 @@ TEST_F(TrayMenu, ExitEndsTheProgramWithoutSavingTheDialogAndTakesTheIconOut) {
   ui.Type(forms.sgForm->E1asa->Handle(), "C:\\img\\typed.bmp");
   const std::string before = profile.files[kIni];
   // The loop takes the press, the menu closes on 終了 and the loop then takes the quit request.
-  ui.chooseMenuItem = [](const HeadlessUi::ShownMenu&) { return 9; };
+  ui.chooseMenuItem = [](const HeadlessUi::ShownMenu&) { return 10; };
   ui.Post(SharedNotifyWindow()->Handle(), kTrayCallbackMessage, 1, kRightDown);
   RunProgram(application);
   EXPECT_TRUE(ui.QuitTaken());
@@ -195,6 +196,110 @@ TEST_F(TrayMenu, AnErrorOfACommandGoesToTheErrorBoxAndTheProgramGoesOn) {
   ASSERT_EQ(ui.errorBoxes.size(), 2u);
   EXPECT_EQ(ui.errorBoxes[1].Text, "ファイル \"C:\\tapesto\\help.chm\". not found は開けません.");
   EXPECT_FALSE(CallbackBusy());
+}
+
+constexpr int kStartupItem = 9;
+const std::string kOurValue = "\"C:\\tapesto\\tapesto.exe\"";
+
+TEST_F(TrayMenu, TheStartWithWindowsItemShowsTheRunValueAndAddsReplacesOrDeletesIt) {
+  EXPECT_TRUE(runKey.changes.empty());  // nothing is written unless the user chooses it
+  struct Case {
+    std::optional<std::string> before;
+    bool checked;
+    std::optional<std::string> after;
+  } cases[] = {
+      {std::nullopt, false, kOurValue},
+      {kOurValue, true, std::nullopt},
+      {"C:\\TAPESTO\\TAPESTO.EXE -EXIT", true, std::nullopt},  // written by hand: ours too
+      {"\"D:\\old\\tapesto.exe\"", false, kOurValue},          // another copy's: replaced
+      {"\"C:\\tapesto\\tapesto.exe.bak\"", false, kOurValue},
+      {"", false, kOurValue},
+  };
+  for (const Case& c : cases) {
+    runKey.values.clear();
+    if (c.before) runKey.values["tapesto"] = *c.before;
+    runKey.changes.clear();
+    ui.menus.clear();
+    Notify(kRightDown);  // shown, and closed without a choice
+    ASSERT_EQ(ui.menus.size(), 1u);
+    const MenuEntry& shown = ui.menus[0].Entries[kStartupItem];
+    EXPECT_EQ(shown.Caption, "Windows の起動時に実行(&W)");
+    EXPECT_EQ(shown.Checked, c.checked) << c.before.value_or("(none)");
+    EXPECT_FALSE(shown.Radio);
+    EXPECT_TRUE(runKey.changes.empty());
+
+    Choose(kStartupItem);
+    const auto after = runKey.values.find("tapesto");
+    EXPECT_EQ(after == runKey.values.end() ? std::nullopt : std::optional(after->second), c.after)
+        << c.before.value_or("(none)");
+    EXPECT_EQ(runKey.changes.size(), 1u);
+    Notify(kRightDown);
+    EXPECT_EQ(ui.menus.back().Entries[kStartupItem].Checked, c.after.has_value());
+  }
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(TrayMenu, ARefusedRunValueIsToldNamingTheKey) {
+  runKey.refusal = "アクセスが拒否されました";
+  Choose(kStartupItem);
+  runKey.values["tapesto"] = kOurValue;
+  Choose(kStartupItem);
+  process.modulePath = "";  // the program cannot name itself: nothing is written
+  runKey.values.clear();
+  runKey.changes.clear();
+  Choose(kStartupItem);
+  EXPECT_TRUE(runKey.changes.empty());
+  ASSERT_EQ(ui.errorBoxes.size(), 3u);
+  const std::string key =
+      "レジストリ キー HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+      "CurrentVersion\\Run ";
+  EXPECT_EQ(ui.errorBoxes[0].Text,
+            key + "に値 \"tapesto\" を書き込めません (アクセスが拒否されました)");
+  EXPECT_EQ(ui.errorBoxes[1].Text,
+            key + "の値 \"tapesto\" を削除できません (アクセスが拒否されました)");
+  EXPECT_EQ(ui.errorBoxes[2].Text, key + "に値 \"tapesto\" を書き込めません.");
+  EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
+  EXPECT_FALSE(CallbackBusy());
+}
+
+TEST_F(TrayMenu, TheSlotWhoseImageWasAppliedLastIsMarked) {
+  // The slot items as the menu shows them: a bullet on the marked one, 0 for none.
+  auto marked = [this] {
+    ui.menus.clear();
+    Notify(kRightDown);
+    int slot = 0;
+    for (int i = 0; i < 4; ++i) {
+      const MenuEntry& entry = ui.menus.at(0).Entries[i];
+      EXPECT_TRUE(entry.Radio);
+      if (entry.Checked) slot = slot ? -1 : i + 1;
+    }
+    for (size_t i = 4; i < ui.menus[0].Entries.size(); ++i)
+      EXPECT_FALSE(ui.menus[0].Entries[i].Radio);
+    return slot;
+  };
+  EXPECT_EQ(marked(), 2);  // applied at start-up
+  Choose(3);               // 夜 by hand
+  EXPECT_EQ(marked(), 4);
+  Choose(5);  // 壁紙なし
+  EXPECT_EQ(marked(), 0);
+  Choose(0);
+  EXPECT_EQ(marked(), 1);
+  Notify(kLeftDouble);
+  EXPECT_EQ(marked(), 0);
+  clock.Set(16, 5);
+  ui.Elapse(TForm1::kSlotInterval);  // the evening's start
+  EXPECT_EQ(marked(), 3);
+
+  // Nothing applied, the mark stays: a missing picture, a broken one, a slot without one.
+  files.files.erase("C:\\img\\slot1.bmp");
+  Choose(0);
+  files.Add("C:\\img\\slot2.bmp", std::string("no bitmap"));
+  Choose(1);
+  profile.WriteString(kIni, "Bmp4", "file", "");
+  settings.LoadSettings();
+  Choose(3);
+  EXPECT_EQ(marked(), 3);
+  EXPECT_EQ(ui.errorBoxes.size(), 1u);  // the broken one
 }
 
 }  // namespace

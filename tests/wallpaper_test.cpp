@@ -110,14 +110,18 @@ TEST(IsJpegPath, KnowsTheThreeExtensionsOfJpegInAnyCase) {
   for (const auto& [path, jpeg] : cases) EXPECT_EQ(IsJpegPath(path), jpeg) << path;
 }
 
-TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFile) {
+TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFileAndSaysWhich) {
   files.folders.insert("C:\\pics");
   for (const std::string path : {"", "C:\\pics", "C:\\pics\\missing.bmp"}) {
     log.clear();
-    changer.ApplyWallpaper(path, 1, true);
+    EXPECT_EQ(changer.ApplyWallpaper(path, 1, true),
+              path.empty() ? ApplyOutcome::NoImage : ApplyOutcome::NotFound);
     EXPECT_EQ(log, path.empty() ? Log{} : Log{Exists(path)}) << path;
   }
   EXPECT_EQ(files.files.count(kWork), 1u);
+  // The file error names the image where it was looked for.
+  EXPECT_EQ(changer.MissingImage("pics\\missing.bmp").Message(),
+            "ファイル \"C:\\tapesto\\pics\\missing.bmp\". not found は開けません");
 }
 
 TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
@@ -135,7 +139,7 @@ TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
   for (const auto& c : cases) {
     log.clear();
     files.Add(kWork);
-    changer.ApplyWallpaper(sky, c.tile, c.stretch);
+    EXPECT_EQ(changer.ApplyWallpaper(sky, c.tile, c.stretch), ApplyOutcome::Applied);
     EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen",
                         RegSet("TileWallpaper", c.tileValue),
                         RegSet("WallpaperStyle", c.styleValue), "RegClose", SetWallpaper(sky)} +
@@ -164,7 +168,7 @@ TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
        {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jfif", "C:\\pics\\bmp"}) {
     log.clear();
     files.Add(path);
-    changer.ApplyWallpaper(path, 1, true);
+    EXPECT_EQ(changer.ApplyWallpaper(path, 1, true), ApplyOutcome::Applied);
     EXPECT_EQ(log, (Log{Exists(path), Delete(kWork), SetWallpaper(path)} + Launch())) << path;
   }
 }
@@ -254,7 +258,7 @@ TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
   files.Add(photo, SampleJpeg());
   files.Add(png);
 
-  changer.ApplyWallpaper(sky, 1, false);
+  EXPECT_EQ(changer.ApplyWallpaper(sky, 1, false), ApplyOutcome::NotSet);
   EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
 
   log.clear();

@@ -80,6 +80,14 @@ std::string TipInRecord(const std::string& tip) {
   return tip.substr(0, WholeCharactersLength(tip, kTipCharacters));
 }
 
+std::string InfoInRecord(const std::string& text) {
+  return text.substr(0, WholeCharactersLength(text, kInfoCharacters));
+}
+
+std::string InfoTitleInRecord(const std::string& title) {
+  return title.substr(0, WholeCharactersLength(title, kInfoTitleCharacters));
+}
+
 TNotifyWindow::TNotifyWindow(Component* owner, ITrayShell& shell)
     : WinControl(owner), shell_(shell) {}
 
@@ -141,6 +149,9 @@ void TNotifyWindow::TrayCallback(const Message& message) {
       break;
     case kWmMButtonUp:
       tray->MouseUp(mbMiddle, {ssMiddle}, x, y);
+      break;
+    case kBalloonUserClick:
+      tray->BalloonClick();
       break;
     default:
       break;
@@ -245,6 +256,18 @@ void TTaskTray::UpdateIcon() {
   addedToTray_ = true;
 }
 
+bool TTaskTray::ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags) {
+  if (!addedToTray_) return false;
+  // The icon's own record stays as it is: later requests pass it as they did.
+  NotifyIconData balloon = notifyData_;
+  balloon.uFlags = kNifInfo;
+  balloon.uTimeout = kBalloonTimeout;
+  balloon.szInfoTitle = InfoTitleInRecord(title);
+  balloon.szInfo = InfoInRecord(text);
+  balloon.dwInfoFlags = infoFlags;
+  return shell_.NotifyIcon(kNimModify, balloon);
+}
+
 void TTaskTray::SendDelete() {
   // Also after a refused add: the shell may have taken the icon all the same.
   if (addAsked_) shell_.NotifyIcon(kNimDelete, notifyData_);
@@ -296,6 +319,10 @@ void TTaskTray::MouseMove(int32_t x, int32_t y) {
 
 void TTaskTray::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TTaskTray::BalloonClick() {
+  if (OnBalloonClick) OnBalloonClick(this);
 }
 
 }  // namespace tapesto

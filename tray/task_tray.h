@@ -19,6 +19,8 @@ namespace tapesto {
 
 // The message that the shell posts for every component's icon: WM_USER + 102.
 constexpr unsigned kTrayCallbackMessage = 1126;
+// Its lParam when the user clicked the icon's balloon (NIN_BALLOONUSERCLICK, WM_USER + 5).
+constexpr intptr_t kBalloonUserClick = 0x405;
 
 class TTaskTray;
 
@@ -64,6 +66,14 @@ class TTaskTray : public Component {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
+  // The user clicked the icon's balloon.
+  NotifyEvent OnBalloonClick;
+
+  // A balloon from the icon (a notification on Windows 10 and later): a title and a text,
+  // with the icon of infoFlags (kNiifInfo, kNiifWarning) beside the title. One request,
+  // which changes nothing of the icon itself. False when the icon is not in the tray or the
+  // shell refused the balloon; the component's state is the same either way.
+  bool ShowBalloon(const std::string& title, const std::string& text, uint32_t infoFlags);
 
   void Loaded() override;
   void Notification(Component* component, Operation operation) override;
@@ -79,6 +89,7 @@ class TTaskTray : public Component {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
   virtual void MouseMove(int32_t x, int32_t y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  virtual void BalloonClick();
 
  private:
   friend class TNotifyWindow;
@@ -117,5 +128,12 @@ bool CallbackBusy();
 // with the zero), never half of one.
 inline constexpr size_t kTipCharacters = 63;
 std::string TipInRecord(const std::string& tip);
+// A balloon's text and title as the record holds them: at most 255 and 63 characters.
+inline constexpr size_t kInfoCharacters = 255;
+inline constexpr size_t kInfoTitleCharacters = 63;
+std::string InfoInRecord(const std::string& text);
+std::string InfoTitleInRecord(const std::string& title);
+// How long a balloon stays, where the system lets the program say (Windows XP).
+inline constexpr uint32_t kBalloonTimeout = 20000;
 
 }  // namespace tapesto

@@ -29,8 +29,10 @@ void TPopupMenu::Notification(Component* component, Operation operation) {
 
 void TPopupMenu::Popup(int32_t x, int32_t y) {
   Application& application = Application::Running();
+  if (OnPopup) OnPopup(this);
   std::vector<MenuEntry> entries;
-  for (TMenuItem* item : items_) entries.push_back({item->Caption, item->IsSeparator()});
+  for (TMenuItem* item : items_)
+    entries.push_back({item->Caption, item->IsSeparator(), item->Checked, item->RadioItem});
   // The menu runs a message loop of its own: items may go while it is open.
   const std::vector<TMenuItem*> shown = items_;
   const int chosen = application.Ui().TrackPopupMenu(entries, x, y);

@@ -15,6 +15,10 @@ class TMenuItem : public Component {
 
   // "&" marks the access key; "-" alone makes a separator line.
   std::string Caption;
+  // A check mark before the caption; a bullet instead when the item is one of a group of
+  // which one is chosen.
+  bool Checked = false;
+  bool RadioItem = false;
   NotifyEvent OnClick;
 
   bool IsSeparator() const { return Caption == "-"; }
@@ -30,8 +34,9 @@ class TPopupMenu : public Component {
   const std::vector<TMenuItem*>& Items() const { return items_; }
 
   // Shows the menu at screen coordinates and returns when it has closed, after the chosen
-  // item's click has run.
+  // item's click has run. OnPopup runs first, so that it can bring the items up to date.
   virtual void Popup(int32_t x, int32_t y);
+  NotifyEvent OnPopup;
 
   void Notification(Component* component, Operation operation) override;
 

@@ -11,6 +11,10 @@ namespace tapesto {
 struct MenuEntry {
   std::string Caption;  // "&" marks the access key
   bool Separator = false;
+  bool Checked = false;  // drawn with a check mark, or a bullet when Radio
+  bool Radio = false;
+
+  bool operator==(const MenuEntry&) const = default;
 };
 
 }  // namespace tapesto

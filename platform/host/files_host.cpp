@@ -46,7 +46,15 @@ class Descriptor {
 bool SystemFiles::NameTooLong(const std::string& path) { return path.size() >= PATH_MAX; }
 
 std::string SystemFiles::FaultText(FileFault fault) {
-  return SystemText(fault == FileFault::NameTooLong ? ENAMETOOLONG : EINVAL);
+  switch (fault) {
+    case FileFault::NameTooLong:
+      return SystemText(ENAMETOOLONG);
+    case FileFault::InvalidData:
+      return SystemText(EINVAL);
+    case FileFault::NotFound:
+      break;
+  }
+  return SystemText(ENOENT);
 }
 
 bool SystemFiles::Exists(const std::string& path) {

@@ -9,11 +9,15 @@
 
 namespace tapesto {
 
-std::string SystemProcess::ExecutableDir() {
+std::string SystemProcess::ModulePath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
   if (n <= 0) return "";
-  const std::string exe(path, static_cast<size_t>(n));
+  return std::string(path, static_cast<size_t>(n));
+}
+
+std::string SystemProcess::ExecutableDir() {
+  const std::string exe = ModulePath();
   return exe.substr(0, exe.rfind('/') + 1);
 }
 

@@ -45,8 +45,15 @@ bool SystemFiles::NameTooLong(const std::string& path) {
 }
 
 std::string SystemFiles::FaultText(FileFault fault) {
-  return SystemErrorText(fault == FileFault::NameTooLong ? ERROR_FILENAME_EXCED_RANGE
-                                                         : ERROR_INVALID_DATA);
+  switch (fault) {
+    case FileFault::NameTooLong:
+      return SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+    case FileFault::InvalidData:
+      return SystemErrorText(ERROR_INVALID_DATA);
+    case FileFault::NotFound:
+      break;
+  }
+  return SystemErrorText(ERROR_FILE_NOT_FOUND);
 }
 
 bool SystemFiles::Exists(const std::string& path) {

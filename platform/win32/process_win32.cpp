@@ -6,7 +6,7 @@
 
 namespace tapesto {
 
-std::string SystemProcess::ExecutableDir() {
+std::string SystemProcess::ModulePath() {
   // A name that does not fit comes back cut (and, on XP, without its zero), and the cut
   // name's folder would be an ancestor. Paths longer than MAX_PATH exist: the buffer grows
   // until the whole name fits, with room to spare.
@@ -18,11 +18,13 @@ std::string SystemProcess::ExecutableDir() {
     if (n == 0) return "";
     if (n < size - 1) {
       path.resize(n);
-      return FolderOfModulePath(Utf8(path));
+      return Utf8(path);
     }
-    if (size > kLongest) return "";  // never a cut name's folder
+    if (size > kLongest) return "";  // never a cut name
   }
 }
+
+std::string SystemProcess::ExecutableDir() { return FolderOfModulePath(ModulePath()); }
 
 std::string SystemProcess::CommandLine() { return Utf8(GetCommandLineW()); }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Image paths that are no images, with "-EXIT": a path through "..", a folder, a JPEG of
 # 0 bytes, one whose small header claims 65500 x 65500 pixels and one with more scans than
-# any encoder writes. A path that names a file is applied as it is; a folder is nothing;
-# each bad JPEG shows its error box, the program stays, nothing reaches the registry and
+# any encoder writes. A path that names a file is applied as it is; a folder is named in an
+# error box as a missing picture is; each bad JPEG shows its error box, the program stays, nothing reaches the registry and
 # no tapesto.bmp is left. Then the bitmaps that are none (empty, text, a JPEG named .bmp)
 # and a path longer than Windows' file calls take: each is named in an error box, and
 # nothing is written or deleted.
@@ -52,15 +52,16 @@ read_desktop
 [ ! -e "$prog/tapesto.bmp" ] || fail "'..': tapesto.bmp stayed"
 echo "ok: a path with .. is applied as given"
 
-# A folder named like a bitmap: nothing happens.
+# A folder named like a bitmap is no picture that can be found: "-EXIT" names it in its
+# error box as it names a missing one, applies nothing and stays.
 night_slot "$prog_win\\folder.bmp"
 reset_outputs
-expect_exit "a folder" -EXIT
+expect_error_box "a folder" "~ファイル \"$prog_win\\folder.bmp\". * は開けません."
 read_desktop
 [ "$(desktop_value Wallpaper)" = marker ] || fail "folder: the wallpaper was set"
 [ "$(desktop_value TileWallpaper)" = marker ] || fail "folder: TileWallpaper was written"
 [ "$(cat "$prog/tapesto.bmp")" = "earlier bitmap" ] || fail "folder: tapesto.bmp was touched"
-echo "ok: an image that is a folder applies nothing"
+echo "ok: an image that is a folder applies nothing and is named in the error box"
 
 # Bad JPEGs: the error box, and nothing written.
 for case in "empty.jpg|JPEG エラー #42." \

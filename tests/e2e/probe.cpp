@@ -26,6 +26,13 @@
 //   probe tooltip OUT TIMEOUT_MS   waits for a visible tooltip; writes its text
 //   probe trayforget CAPTION   takes the icon with ID 1 of the hidden window with that caption
 //       out of the tray behind its back, as a restarting taskbar forgets every icon
+//   probe traynotify CAPTION LPARAM   posts the shell's notification for the icon with ID 1 to
+//       the notify window of the hidden window with that caption, as the shell posts it
+//   probe balloon OUT VISIBLE TIMEOUT_MS   waits until a balloon tooltip shows (1) or none does
+//       (0); writes "rect L T R B" and, on the next line, the text of the one shown
+//   probe runvalue OUT VALUE TIMEOUT_MS   reads the value "tapesto" of the current user's Run
+//       key every 10 ms until it is VALUE, a text value ("(none)": no value); writes what it
+//       was at the end, its type first ("REG_SZ ...")
 //   probe broadcast OUT MESSAGE WPARAM   sends a message to every top-level window; MESSAGE
 //       is a number or the name of a registered message
 //   probe desktop   makes a window, which starts Wine's desktop and its display driver,
@@ -325,6 +332,65 @@ int TrayForget(const char* caption) {
   return Shell_NotifyIconA(NIM_DELETE, &data) ? 0 : 1;
 }
 
+int TrayNotify(const char* caption, const char* lParam) {
+  HWND owner = FindWindowW(nullptr, W(caption).c_str());
+  HWND notify = owner ? FindWindowExA(owner, nullptr, "TapestoWindow", nullptr) : nullptr;
+  if (!notify) return 1;
+  return PostMessageW(notify, 1126, 1, std::strtol(lParam, nullptr, 0)) ? 0 : 1;
+}
+
+// Wine's tray shows a balloon as a tooltip of the balloon style, which answers WM_GETTEXT with
+// the balloon's text (its title has no such message).
+HWND VisibleBalloon() {
+  for (HWND tip = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); tip;
+       tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr))
+    if (IsWindowVisible(tip) && (GetWindowLongW(tip, GWL_STYLE) & 0x40)) return tip;  // TTS_BALLOON
+  return nullptr;
+}
+
+int Balloon(const char* out, bool visible, DWORD timeout) {
+  for (DWORD waited = 0;; waited += 100) {
+    HWND balloon = VisibleBalloon();
+    if (visible == (balloon != nullptr)) {
+      RECT rect{};
+      if (balloon) GetWindowRect(balloon, &rect);
+      WriteFile(out, "rect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                         std::to_string(rect.right) + " " + std::to_string(rect.bottom) + "\n" +
+                         (balloon ? TextOf(balloon) : std::string()));
+      return 0;
+    }
+    if (waited >= timeout) break;
+    Sleep(100);
+  }
+  WriteFile(out, visible ? "no balloon" : "balloon shown");
+  return 1;
+}
+
+int RunValue(const char* out, const std::string& expected, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    std::string now = "(none)";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+      wchar_t data[1024];
+      DWORD size = sizeof data - sizeof(wchar_t), type = 0;
+      if (RegQueryValueExW(key, L"tapesto", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) ==
+          ERROR_SUCCESS) {
+        data[size / sizeof(wchar_t)] = L'\0';
+        now = type == REG_SZ ? "REG_SZ " + U(data) : "type " + std::to_string(type);
+      }
+      RegCloseKey(key);
+    }
+    const bool done = expected == "(none)" ? now == expected : now == "REG_SZ " + expected;
+    if (done || GetTickCount() - start > timeout) {
+      WriteFile(out, now);
+      return done ? 0 : 1;
+    }
+    Sleep(10);
+  }
+}
+
 int Broadcast(const char* out, const char* message, const char* wParam) {
   char* end = nullptr;
   UINT msg = static_cast<UINT>(std::strtoul(message, &end, 0));
@@ -529,6 +595,11 @@ int main() {
   if (command == "tooltip" && argc == 4)
     return Tooltip(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "trayforget" && argc == 3) return TrayForget(argv[2]);
+  if (command == "traynotify" && argc == 4) return TrayNotify(argv[2], argv[3]);
+  if (command == "balloon" && argc == 5)
+    return Balloon(argv[2], std::strcmp(argv[3], "1") == 0, std::strtoul(argv[4], nullptr, 10));
+  if (command == "runvalue" && argc == 5)
+    return RunValue(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
   if (command == "desktop" && argc == 2) return Desktop();
   if (command == "windows" && argc == 3) return Windows(argv[2]);
   if (command == "clipboard" && argc == 3) return Clipboard(argv[2]);
@@ -540,7 +611,8 @@ int main() {
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
-      "trayforget|broadcast|desktop|nomutex|desktopvalue|windows|regvalue|clipboard "
+      "trayforget|traynotify|balloon|runvalue|broadcast|desktop|nomutex|desktopvalue|windows|"
+      "regvalue|clipboard "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -24,11 +24,19 @@ class FakeFiles : public IFiles {
   // Names of more than maxName bytes are too long, as Windows' MAX_PATH is for characters.
   bool NameTooLong(const std::string& path) override { return path.size() > maxName; }
   std::string FaultText(FileFault fault) override {
-    return fault == FileFault::NameTooLong ? "name too long" : "invalid data";
+    switch (fault) {
+      case FileFault::NameTooLong:
+        return "name too long";
+      case FileFault::InvalidData:
+        return "invalid data";
+      case FileFault::NotFound:
+        break;
+    }
+    return "not found";
   }
   bool Exists(const std::string& path) override {
     log_.push_back("Exists " + Quoted(path));
-    return files.count(path) != 0;
+    return files.count(path) != 0 || (alsoExisting && alsoExisting->count(path) != 0);
   }
   void Delete(const std::string& path) override {
     log_.push_back("Delete " + Quoted(path));
@@ -63,6 +71,8 @@ class FakeFiles : public IFiles {
 
   std::map<std::string, Bytes> files;
   std::set<std::string> folders;  // exist, but are no files
+  // Files that another fake holds (path -> text), which exist as well.
+  const std::map<std::string, std::string>* alsoExisting = nullptr;
   std::size_t maxName = 259;
 
  private:

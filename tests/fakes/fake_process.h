@@ -1,6 +1,7 @@
 // A process whose folder and command line the test sets.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,9 +19,11 @@ class FakeProcess : public IProcess {
     ++dirReads;
     return dir;
   }
+  std::string ModulePath() override { return modulePath.value_or(dir + "tapesto.exe"); }
   std::string CommandLine() override { return commandLine; }
 
   std::string dir = "C:\\tapesto\\";
+  std::optional<std::string> modulePath;  // without one: dir + "tapesto.exe"
   std::string commandLine = "tapesto.exe";
   int dirReads = 0;
 };

@@ -19,15 +19,18 @@ class FakeTrayShell : public ITrayShell {
     uint32_t Message = 0;
     NotifyIconData Data;
     std::string Tip() const { return Data.szTip; }
+    bool Balloon() const { return Message == kNimModify && (Data.uFlags & kNifInfo) != 0; }
   };
 
   bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
     requests.push_back({message, data});
+    const bool balloon = message == kNimModify && (data.uFlags & kNifInfo) != 0;
     log.push_back(std::string(message == kNimAdd      ? "add "
+                              : balloon               ? "balloon "
                               : message == kNimModify ? "modify "
                                                       : "delete ") +
                   std::to_string(data.uID));
-    if (refuse) return false;
+    if (refuse || (balloon && refuseBalloons)) return false;
     const std::pair<WindowHandle, uint32_t> icon{data.hWnd, data.uID};
     switch (message) {
       case kNimAdd:
@@ -49,13 +52,15 @@ class FakeTrayShell : public ITrayShell {
   }
 
   bool refuse = false;  // refuses every request from now on and changes nothing
+  bool refuseBalloons = false;  // refuses balloons only, as a shell told to show none may
   // Answers an add with a failure but shows the icon, as a shell busy at logon may.
   bool addTimesOut = false;
   std::set<std::pair<WindowHandle, uint32_t>> icons;  // shown: by window and ID
   ScreenPoint cursor;
   std::vector<Request> requests;
   std::vector<WindowHandle> foreground;
-  // "add 1", "modify 1", "delete 1", "cursor", "foreground", and what the test adds.
+  // "add 1", "modify 1", "balloon 1" (a modify with NIF_INFO), "delete 1", "cursor",
+  // "foreground", and what the test adds.
   CallLog log;
 };
 

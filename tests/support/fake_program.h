@@ -12,11 +12,15 @@
 #include "tests/fakes/fake_files.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_run_key.h"
 #include "tests/fakes/fake_tray_shell.h"
 
 namespace tapesto {
 
 struct FakeProgram {
+  // The settings file is the profile's: the files see it too.
+  FakeProgram() { files.alsoExisting = &profile.files; }
+
   FakeClock clock{12, 0};
   FakeProcess process{"C:\\tapesto\\"};
   FakeProfile profile;
@@ -30,8 +34,11 @@ struct FakeProgram {
   WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
   ProgramState state{settings};
   FakeTrayShell tray;
+  FakeRunKey runKey;
 
-  MainFormServices Services() { return {state, clock, wallpaper, process, tray, desktop, shell}; }
+  MainFormServices Services() {
+    return {state, clock, wallpaper, process, tray, desktop, shell, files, runKey};
+  }
   SettingServices DialogServices() { return {settings, desktop, shell, files}; }
 };
 

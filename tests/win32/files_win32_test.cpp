@@ -132,6 +132,7 @@ TEST_F(Win32FilesTest, ANameIsTooLongByTheCharactersTheFileCallsTake) {
   for (const auto& c : cases) EXPECT_EQ(files_.NameTooLong(c.path), c.tooLong) << c.path.size();
   EXPECT_EQ(files_.FaultText(FileFault::NameTooLong), SystemText(ERROR_FILENAME_EXCED_RANGE));
   EXPECT_EQ(files_.FaultText(FileFault::InvalidData), SystemText(ERROR_INVALID_DATA));
+  EXPECT_EQ(files_.FaultText(FileFault::NotFound), SystemText(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(files_.FaultText(FileFault::InvalidData).empty());
 }
 

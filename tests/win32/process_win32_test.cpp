@@ -21,13 +21,14 @@ std::wstring ModulePath() {
   return std::wstring(path, n);
 }
 
-TEST(SystemProcess, NamesTheFolderOfTheExecutableAndItsCommandLine) {
+TEST(SystemProcess, NamesTheExecutableItsFolderAndItsCommandLine) {
   SystemProcess process;
   const std::string dir = process.ExecutableDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '\\');
   const std::wstring module = ModulePath();
   EXPECT_EQ(Utf16(dir), module.substr(0, module.rfind(L'\\') + 1));
+  EXPECT_EQ(Utf16(process.ModulePath()), module);
   EXPECT_EQ(process.CommandLine(), Utf8(GetCommandLineW()));
 }
 

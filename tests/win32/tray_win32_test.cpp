@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "app/main_form.h"
 #include "base/errors.h"
+#include "platform/win32/text_win32.h"
 #include "tests/support/fake_program.h"
 #include "tests/win32/recording_ui.h"
 #include "tray/task_tray.h"
@@ -116,6 +119,36 @@ TEST_F(TrayWin32, TheShellTakesTheIconAndGivesItBackWhenTheComponentGoes) {
 
   delete tray;
   EXPECT_TRUE(WaitFor([] { return TrayIcons() == 0; }));
+}
+
+// Wine's tray shows a balloon as a balloon tooltip of its own, which answers WM_GETTEXT with
+// the balloon's text.
+std::wstring ShownBalloon() {
+  for (HWND tip = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); tip;
+       tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) {
+    if (!IsWindowVisible(tip) || !(GetWindowLongW(tip, GWL_STYLE) & 0x40)) continue;  // TTS_BALLOON
+    wchar_t text[512] = L"";
+    SendMessageW(tip, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  return L"";
+}
+
+TEST_F(TrayWin32, TheShellTakesABalloonInTheRecordsSecondForm) {
+  // The second form, which XP takes for a balloon, ends with dwInfoFlags.
+  EXPECT_EQ(NotifyRecordSize(kNifInfo), offsetof(NOTIFYICONDATAW, dwInfoFlags) + 4);
+  EXPECT_EQ(NotifyRecordSize(kNifInfo), NOTIFYICONDATAW_V2_SIZE);
+  EXPECT_EQ(NotifyRecordSize(kNifMessage | kNifIcon | kNifTip), NOTIFYICONDATAW_V1_SIZE);
+
+  TTaskTray* tray = InTray("タペスト");
+  const std::string text = "ここにいます Pokémon ☀ 한국";
+  ASSERT_TRUE(tray->ShowBalloon("タペスト", text, kNiifInfo));
+  const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  if (wine) {
+    EXPECT_TRUE(WaitFor([&] { return ShownBalloon() == Utf16(text); }));
+  }
+  EXPECT_TRUE(tray->AddedToTray());
+  delete tray;
 }
 
 TEST_F(TrayWin32, APostedNotificationReachesTheComponentWithItsId) {
@@ -224,9 +257,9 @@ class TrayNotReady : public ::testing::Test {
   ~TrayNotReady() override { delete form; }
 
   void Make() {
-    form = application.CreateForm<TForm1>(MainFormServices{program.state, program.clock,
-                                                           program.wallpaper, program.process,
-                                                           shell, program.desktop, program.shell});
+    form = application.CreateForm<TForm1>(
+        MainFormServices{program.state, program.clock, program.wallpaper, program.process, shell,
+                         program.desktop, program.shell, program.files, program.runKey});
   }
   // Runs the loop until the icon is in the tray, or a deadline passes.
   bool RunUntilAdded(unsigned timeoutMs) {

@@ -10,6 +10,7 @@
 #include <dlgs.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 #include "core/wallpaper.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/run_key_win32.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/tray_win32.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/support/fake_program.h"
 #include "tests/support/jpeg_fixture.h"
+#include "tests/win32/recording_ui.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -254,8 +257,10 @@ TEST(CodePages, ANameTypedIntoAPathBoxIsSavedWhole) {
   EXPECT_EQ(ProfileValue(ini, L"Bmp3", L"file"), typed);
 }
 
-// The menu of a popup that is open now, read inside its own loop, then closed.
+// The menu of a popup that is open now, read inside its own loop, then closed: each item's
+// text, and its marks ("checked", "radio") as the system holds them.
 std::vector<std::wstring> seenMenu;
+std::vector<std::string> seenMarks;
 int menuLooks = 0;
 
 void CALLBACK ReadMenuAndClose(HWND, UINT, UINT_PTR id, DWORD) {
@@ -270,8 +275,24 @@ void CALLBACK ReadMenuAndClose(HWND, UINT, UINT_PTR id, DWORD) {
     wchar_t text[64] = L"";
     GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
     seenMenu.push_back(text);
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_STATE;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+    std::string marks = item.fState & MFS_CHECKED ? "checked" : "";
+    if (item.fType & MFT_RADIOCHECK) marks += marks.empty() ? "radio" : " radio";
+    seenMarks.push_back(marks);
   }
   EndMenu();
+}
+
+// Opens the form's tray menu and reads it.
+void ReadTrayMenu(TForm1* form) {
+  seenMenu.clear();
+  seenMarks.clear();
+  menuLooks = 0;
+  SetTimer(nullptr, 0, 50, ReadMenuAndClose);
+  form->PM1->Popup(100, 100);
 }
 
 TEST(CodePages, TheTrayMenuReadsRightAsUnicode) {
@@ -279,15 +300,113 @@ TEST(CodePages, TheTrayMenuReadsRightAsUnicode) {
   Win32Ui ui;
   Application application(ui);
   application.SetTitle("tapesto");
+  program.profile.files["C:\\tapesto\\tapesto.ini"] = "[Bmp2]\r\nfile=C:\\img\\noon.bmp\r\n";
+  program.files.Add("C:\\img\\noon.bmp");
   TForm1* form = application.CreateForm<TForm1>(program.Services());
-  seenMenu.clear();
-  menuLooks = 0;
-  SetTimer(nullptr, 0, 50, ReadMenuAndClose);
-  form->PM1->Popup(100, 100);
-  EXPECT_EQ(seenMenu, (std::vector<std::wstring>{L"朝(&1)", L"昼(&2)", L"夕(&3)", L"夜(&4)", L"",
-                                                 L"壁紙なし(&0)", L"", L"設定(&S)...",
-                                                 L"ヘルプ(&H)", L"終了(&X)"}));
+  ReadTrayMenu(form);
+  EXPECT_EQ(seenMenu,
+            (std::vector<std::wstring>{L"朝(&1)", L"昼(&2)", L"夕(&3)", L"夜(&4)", L"",
+                                       L"壁紙なし(&0)", L"", L"設定(&S)...", L"ヘルプ(&H)",
+                                       L"Windows の起動時に実行(&W)", L"終了(&X)"}));
+  // The noon image is on the desktop; tapesto does not start with Windows.
+  EXPECT_EQ(seenMarks, (std::vector<std::string>{"radio", "checked radio", "radio", "radio", "", "",
+                                                 "", "", "", "", ""}));
   delete form;  // before the fakes that its tray icon leaves through
+}
+
+// The value "tapesto" of the user's Run key as the W function reads it: its type and its
+// data with the zero it was written with; nothing when it is missing.
+struct RunValue {
+  DWORD Type = 0;
+  std::wstring Data;  // as stored, its zero included
+  bool operator==(const RunValue&) const = default;
+};
+std::optional<RunValue> ReadRunValue() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return std::nullopt;
+  RunValue value;
+  wchar_t data[1024];
+  DWORD bytes = sizeof data;
+  const LONG result = RegQueryValueExW(key, L"tapesto", nullptr, &value.Type,
+                                       reinterpret_cast<BYTE*>(data), &bytes);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return std::nullopt;
+  value.Data.assign(data, bytes / sizeof(wchar_t));
+  return value;
+}
+void WriteRunValue(const std::wstring& text) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                            0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"tapesto", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+void DeleteRunValue() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
+                    KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return;
+  RegDeleteValueW(key, L"tapesto");
+  RegCloseKey(key);
+}
+
+// The user's own value, put back however the test ends.
+class KeepsTheRunValue {
+ public:
+  KeepsTheRunValue() : kept_(ReadRunValue()) {}
+  ~KeepsTheRunValue() {
+    DeleteRunValue();
+    if (kept_) WriteRunValue(kept_->Data.c_str());
+  }
+
+ private:
+  std::optional<RunValue> kept_;
+};
+
+TEST(CodePages, TheStartWithWindowsItemAddsReplacesAndDeletesTheRunValueForAnyFolder) {
+  KeepsTheRunValue kept;
+  ForeignDir dir;
+  const std::wstring exe = dir.Wide() + L"tapesto.exe";
+  const RunValue ours{REG_SZ, L"\"" + exe + L"\"" + std::wstring(1, L'\0')};
+  FakeProgram program;
+  program.process.modulePath = Utf8(exe);
+  Win32RunKey runKey;
+  RecordingWin32Ui ui;
+  Application application(ui);
+  application.SetTitle("tapesto");
+  MainFormServices services = program.Services();
+  TForm1* form = application.CreateForm<TForm1>(
+      MainFormServices{services.State, services.Clock, services.Wallpaper, services.Process,
+                       services.Tray, services.Desktop, services.Shell, services.Files, runKey});
+  constexpr size_t kStartup = 9;
+
+  // Added: nothing there before, and nothing written until it was chosen.
+  DeleteRunValue();
+  ReadTrayMenu(form);
+  ASSERT_EQ(seenMarks.size(), 11u);
+  EXPECT_EQ(seenMarks[kStartup], "");
+  EXPECT_EQ(ReadRunValue(), std::nullopt);
+  form->Startup1->Click();
+  EXPECT_EQ(ReadRunValue(), ours);
+  ReadTrayMenu(form);
+  EXPECT_EQ(seenMarks.at(kStartup), "checked");
+
+  // Deleted.
+  form->Startup1->Click();
+  EXPECT_EQ(ReadRunValue(), std::nullopt);
+
+  // Another copy's value shows unchecked, and is replaced.
+  WriteRunValue(L"\"C:\\old\\tapesto.exe\"");
+  ReadTrayMenu(form);
+  EXPECT_EQ(seenMarks.at(kStartup), "");
+  form->Startup1->Click();
+  EXPECT_EQ(ReadRunValue(), ours);
+  EXPECT_TRUE(ui.boxes.empty());
+  delete form;
 }
 
 // The message box that is open now, read inside its own loop, then closed.

@@ -1,6 +1,8 @@
 // Popup menus on Win32.
 #include <windows.h>
 
+#include <string>
+
 #include "base/errors.h"
 #include "platform/win32/text_win32.h"
 #include "ui/win32/ui_win32.h"
@@ -37,10 +39,19 @@ int Win32Ui::TrackPopupMenu(const std::vector<MenuEntry>& entries, int x, int y)
   if (!menu) throw OutOfResources("");
   for (size_t i = 0; i < entries.size(); ++i) {
     const MenuEntry& entry = entries[i];
-    if (entry.Separator)
+    if (entry.Separator) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    else
-      AppendMenuW(menu, MF_STRING, i + 1, Utf16(entry.Caption).c_str());
+      continue;
+    }
+    std::wstring caption = Utf16(entry.Caption);
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+    item.fType = MFT_STRING | (entry.Radio ? MFT_RADIOCHECK : 0);
+    item.fState = entry.Checked ? MFS_CHECKED : MFS_UNCHECKED;
+    item.wID = static_cast<UINT>(i + 1);
+    item.dwTypeData = caption.data();
+    InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &item);
   }
   // A menu whose owner is not in the foreground stays open when the user clicks elsewhere;
   // the WM_NULL after it lets the next one open at the first click.
