@@ -1,9 +1,5 @@
 #include "app/main_form.h"
 
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "app/command_line.h"
 #include "app/start_with_windows.h"
 #include "base/errors.h"
@@ -33,38 +29,6 @@ constexpr const char* kSlotNames[] = {"朝", "昼", "夕", "夜"};
 constexpr char kMissingImageHint[] =
     "\nファイルを元の場所に戻すか、「設定(S)...」で画像を選び直してください。";
 
-// Each character of text: where it starts and how many UTF-16 units it takes, counted as
-// WholeCharactersLength counts them.
-std::vector<std::pair<size_t, size_t>> Characters(std::string_view text) {
-  std::vector<std::pair<size_t, size_t>> characters;
-  for (size_t at = 0; at < text.size();) {
-    const std::string_view rest = text.substr(at);
-    size_t units = 1, length = WholeCharactersLength(rest, 1);
-    if (length == 0) length = WholeCharactersLength(rest, units = 2);
-    characters.emplace_back(at, units);
-    at += length;
-  }
-  return characters;
-}
-
-size_t Utf16Units(std::string_view text) {
-  size_t units = 0;
-  for (const auto& character : Characters(text)) units += character.second;
-  return units;
-}
-
-// The end of text that holds at most maxUnits UTF-16 units, never half of a character.
-std::string_view EndWithin(std::string_view text, size_t maxUnits) {
-  const auto characters = Characters(text);
-  size_t start = text.size(), units = 0;
-  for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
-    if (units + it->second > maxUnits) break;
-    units += it->second;
-    start = it->first;
-  }
-  return text.substr(start);
-}
-
 }  // namespace
 
 const char kFirstStartTitle[] = "タペスト";
@@ -80,10 +44,10 @@ std::string MissingImageTitle(int slot) {
 
 std::string MissingImageText(const std::string& image) {
   const std::string hint = kMissingImageHint;
-  const size_t room = kInfoCharacters - Utf16Units(hint);
-  if (Utf16Units(image) <= room) return image + hint;
+  const size_t room = kInfoCharacters - Utf16Length(hint);
+  if (Utf16Length(image) <= room) return image + hint;
   // The file's own name is at the end: the front of its folder gives way to "…".
-  return "…" + std::string(EndWithin(image, room - 1)) + hint;
+  return "…" + image.substr(WholeCharactersFromEnd(image, room - 1)) + hint;
 }
 
 TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {

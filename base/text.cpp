@@ -98,27 +98,55 @@ std::string PathInFolder(std::string_view folder, std::string_view path) {
   return inFolder;
 }
 
+namespace {
+
+// The size in bytes of the character that starts at text[at]. A character cut short by the
+// end or by a byte that does not continue it is its lead byte alone.
+size_t CharacterSize(std::string_view text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  for (size_t i = 1; i < size; ++i) {
+    if (at + i >= text.size() || (static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+      return 1;
+  }
+  return size;
+}
+
+// A character of four bytes lies beyond the Basic Multilingual Plane: two UTF-16 units.
+size_t UnitsOfSize(size_t size) { return size == 4 ? 2 : 1; }
+
+}  // namespace
+
 size_t WholeCharactersLength(std::string_view text, size_t maxUnits) {
   size_t length = 0;
   size_t units = 0;
   while (length < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[length]);
-    size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    // A character cut short by the end or by a byte that does not continue it: its lead
-    // byte alone.
-    for (size_t i = 1; i < size; ++i) {
-      if (length + i >= text.size() ||
-          (static_cast<unsigned char>(text[length + i]) & 0xC0) != 0x80) {
-        size = 1;
-        break;
-      }
-    }
-    const size_t characterUnits = size == 4 ? 2 : 1;
-    if (units + characterUnits > maxUnits) break;
-    units += characterUnits;
+    const size_t size = CharacterSize(text, length);
+    if (units + UnitsOfSize(size) > maxUnits) break;
+    units += UnitsOfSize(size);
     length += size;
   }
   return length;
+}
+
+size_t Utf16Length(std::string_view text) {
+  size_t units = 0;
+  for (size_t at = 0; at < text.size(); at += CharacterSize(text, at))
+    units += UnitsOfSize(CharacterSize(text, at));
+  return units;
+}
+
+size_t WholeCharactersFromEnd(std::string_view text, size_t maxUnits) {
+  // Characters are found from the front: a byte's meaning depends on those before it.
+  const size_t total = Utf16Length(text);
+  if (total <= maxUnits) return 0;
+  size_t at = 0;
+  for (size_t units = total; units > maxUnits;) {
+    const size_t size = CharacterSize(text, at);
+    units -= UnitsOfSize(size);
+    at += size;
+  }
+  return at;
 }
 
 }  // namespace tapesto

@@ -39,4 +39,11 @@ bool SameFileName(std::string_view a, std::string_view b);
 // in two. A byte that is no part of a whole UTF-8 character counts as one unit.
 size_t WholeCharactersLength(std::string_view text, size_t maxUnits);
 
+// The text's length in UTF-16 code units, counted as WholeCharactersLength counts them.
+size_t Utf16Length(std::string_view text);
+
+// Where the longest end of text starts that holds at most maxUnits UTF-16 code units and
+// cuts no character in two.
+size_t WholeCharactersFromEnd(std::string_view text, size_t maxUnits);
+
 }  // namespace tapesto
