@@ -1,5 +1,8 @@
 #include "app/main_form.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app/command_line.h"
 #include "app/start_with_windows.h"
 #include "base/errors.h"
@@ -48,6 +51,15 @@ std::string MissingImageText(const std::string& image) {
   if (Utf16Length(image) <= room) return image + hint;
   // The file's own name is at the end: the front of its folder gives way to "…".
   return "…" + image.substr(WholeCharactersFromEnd(image, room - 1)) + hint;
+}
+
+std::string SlotTip(int present, const std::optional<NextChange>& next) {
+  std::string tip = "タペスト ";
+  tip += kSlotNames[present - 1];
+  if (!next) return tip;
+  const LocalTime& at = next->Local.Time;
+  return tip + " → " + kSlotNames[next->Slot - 1] + " " + std::to_string(at.Hour) + ":" +
+         std::to_string(100 + at.Minute).substr(1);
 }
 
 TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), services_(services) {
@@ -152,12 +164,13 @@ void TForm1::FormCreate(Component*) {
   ProgramState& state = services_.State;
   state.Settings().LoadSettings();
   const bool exits = AsksToExit(services_.Process.CommandLine());
+  // The tip says the slot and the next change from the start.
+  ArmNextStart();
   // A first start says where the program went and what to do next: nothing else shows it.
   // Nothing has written the settings file yet; saving the settings makes it.
   if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()))
     ShowBalloon(kFirstStartTitle, kFirstStartText, kNiifInfo);
-  ArmNextStart();
-  SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
+  SelectSlot();
   const Selection& current = state.CurrentSelection();
   // Recorded before applying, so that a missing or broken image is not tried again.
   state.LastAppliedPath() = current.ImagePath;
@@ -170,7 +183,7 @@ void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
   // Also when woken a little early by either timer: it is then set for the remainder.
   ArmNextStart();
-  SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection());
+  SelectSlot();
   const Selection& current = state.CurrentSelection();
   if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
   state.LastAppliedPath() = current.ImagePath;
@@ -213,12 +226,43 @@ void TForm1::ShowBalloon(const std::string& title, const std::string& text, uint
 // between the two readings is then selected at once or by the timer, never skipped. And
 // before anything that may raise, so that an error box leaves it running.
 void TForm1::ArmNextStart() {
+  const Settings& settings = services_.State.Settings().settings();
+  IClock& clock = services_.Clock;
+  const int64_t now = clock.UtcNow();
+  const auto next = FindNextChange(settings, clock, now, plan_);
   const uint32_t wait =
-      MillisecondsToNextStart(services_.State.Settings().settings(), services_.Clock.Now());
+      next ? static_cast<uint32_t>(std::clamp<int64_t>(next->Utc - now, 1, INT32_MAX)) : 0;
   // Each arming counts anew, also for an unchanged wait.
   NextStart->SetEnabled(false);
   NextStart->SetInterval(wait);
   NextStart->SetEnabled(wait != 0);
+
+  const LocalDateTime local = clock.ToLocal(now);
+  const int present =
+      SlotAt(plan_.StartsOf(settings, local.Date, clock), MillisecondsOfDay(local.Time));
+  const std::string tip = SlotTip(present, next);
+  // A shell that refuses the new tip gets it with the icon when it takes that again.
+  if (tip != TaskTray1->TipString() && !TrayRequest([&] { TaskTray1->SetTipString(tip); }))
+    TrayRefused();
+}
+
+void TForm1::SelectSlot() {
+  ProgramState& state = services_.State;
+  SelectCurrentSlot(state.Settings().settings(), services_.Clock, state.CurrentSelection(), plan_);
+  chosen_ = state.CurrentSelection();
+}
+
+void TForm1::SettingsSaved() {
+  plan_.Forget();
+  const Selection before = chosen_;
+  ArmNextStart();
+  SelectSlot();
+  const Selection& current = services_.State.CurrentSelection();
+  if (current.Slot == before.Slot && SamePath(current.ImagePath, before.ImagePath) &&
+      current.Tile == before.Tile && current.Stretch == before.Stretch)
+    return;
+  services_.State.LastAppliedPath() = current.ImagePath;
+  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch, Occasion::SlotStart);
 }
 
 bool TForm1::HandleMessage(Message& message) {
@@ -228,6 +272,8 @@ bool TForm1::HandleMessage(Message& message) {
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
   if (resumed || message.Msg == kWmTimeChange) {
+    // Another zone or date: the day's starts are computed again.
+    plan_.Forget();
     // A post that a full queue refused never comes: the next broadcast tries again.
     if (!tickPosted_) tickPosted_ = App().Ui().Post(Handle(), kWmRunTick, 0, 0);
     message.Result = resumed ? 1 : 0;
@@ -336,8 +382,7 @@ void TForm1::SetSettingsDialog(TsgForm* dialog) {
   sgForm_ = dialog;
   if (!dialog) return;
   dialog->FreeNotification(this);
-  // New start times come with the saved settings.
-  dialog->OnSettingsSaved = [this](Component*) { ArmNextStart(); };
+  dialog->OnSettingsSaved = [this](Component*) { SettingsSaved(); };
   if (showSettingsWhenMade_) {
     showSettingsWhenMade_ = false;
     dialog->Show();

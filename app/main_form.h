@@ -43,6 +43,9 @@ extern const char kFirstStartText[];
 // (1 to 4), its text the file as it was looked for, cut in front to fit the balloon.
 std::string MissingImageTitle(int slot);
 std::string MissingImageText(const std::string& image);
+// The tray tip: the present slot, and the next change with the slot that begins and the
+// clock time it begins at ("タペスト 昼 → 夕 16:52").
+std::string SlotTip(int present, const std::optional<NextChange>& next);
 
 class TForm1 : public Form {
  public:
@@ -115,9 +118,15 @@ class TForm1 : public Form {
   // Tries again every few seconds for the first minutes.
   void TrayRefused();
   void TrayRetryTimer(Component* sender);
-  // Sets NextStart for the next start the present settings reach from the present time, or
-  // stops it when no other slot ever comes.
+  // Sets NextStart for the next change of slot the present settings reach from the present
+  // time, in real time (a daylight saving switch between counts), or stops it when no other
+  // slot comes; brings the tip up to date.
   void ArmNextStart();
+  // The chain's choice now, into CurrentSelection.
+  void SelectSlot();
+  // After OK: new starts are computed, and a change to the present slot (another slot, or
+  // its picture, tile or stretch) is applied at once.
+  void SettingsSaved();
   void ApplySlot(int slot);
   // How an image comes to be applied: at start-up ("-EXIT" aside), at a slot's start, or
   // chosen by hand; and at start-up with "-EXIT", which shows no balloons.
@@ -136,6 +145,9 @@ class TForm1 : public Form {
                           void (TForm1::*handler)(Component*));
 
   MainFormServices services_;
+  DayPlan plan_;
+  // The present slot as the chain chose it last, with its values then.
+  Selection chosen_;
   TsgForm* sgForm_ = nullptr;
   bool showSettingsWhenMade_ = false;  // asked for before the dialog existed
   unsigned taskbarCreated_ = 0;        // the shell's broadcast when the taskbar (re)starts

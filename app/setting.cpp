@@ -1,8 +1,12 @@
 #include "app/setting.h"
 
 #include "app/glyphs.h"
+#include "app/places.h"
+#include "base/errors.h"
 #include "core/jpeg_picture.h"
+#include "core/start_text.h"
 #include "core/wallpaper.h"
+#include "ui/application.h"
 
 namespace tapesto {
 
@@ -10,6 +14,25 @@ namespace {
 
 constexpr int kImagesFilter = 1;
 constexpr int kProgramsFilter = 2;
+
+constexpr const char* kSlotNames[] = {"朝", "昼", "夕", "夜"};
+
+// The box the user has to correct takes the keys.
+void Focus(WinControl* control) { Application::Running().Ui().SetFocus(control->Handle()); }
+
+EConvertError StartNotRead(int slot, const std::string& text, StartFault fault) {
+  const std::string named = std::string(kSlotNames[slot]) + "の開始時刻 \"" + text + "\" ";
+  switch (fault) {
+    case StartFault::PastTheDay:
+      return EConvertError(named + "は 0:00 から 23:59 までの時刻にしてください");
+    case StartFault::OffsetTooLong:
+      return EConvertError(named + "のずれは -720 分から +720 分までにしてください");
+    default:
+      return EConvertError(named +
+                           "を読み取れません。\"16:00\" のような時刻か、\"日の出\"、"
+                           "\"日の入り-30\" のような日の出・日の入りにしてください");
+  }
+}
 
 }  // namespace
 
@@ -33,8 +56,8 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
 TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), services_(services) {
   Name = "sgForm";
   SetCaption("タペスト<設定>");
-  ClientWidth = 482;
-  ClientHeight = 247;
+  ClientWidth = 586;
+  ClientHeight = 321;
   MinimizeBox = false;
   MaximizeBox = false;
   Centered = true;
@@ -42,50 +65,74 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   FontHeight = 12;
 
   // In the order the form stores them; the last argument of the others is the tab order.
-  Label1 = MakeLabel("Label1", "朝", 15, 17, 13);
-  Label2 = MakeLabel("Label2", "昼", 15, 49, 13);
-  Label4 = MakeLabel("Label4", "夜", 15, 113, 13);
-  Label6 = MakeLabel("Label6", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 151, 95);
-  Label7 = MakeLabel("Label7", "ｵﾌﾟｼｮﾝ", 354, 151, 39);
-  Label3 = MakeLabel("Label3", "夕", 15, 81, 13);
+  Label1 = MakeLabel("Label1", "朝", 15, 37, 13);
+  Label2 = MakeLabel("Label2", "昼", 15, 69, 13);
+  Label4 = MakeLabel("Label4", "夜", 15, 133, 13);
+  Label6 = MakeLabel("Label6", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95);
+  Label7 = MakeLabel("Label7", "ｵﾌﾟｼｮﾝ", 354, 171, 39);
+  Label3 = MakeLabel("Label3", "夕", 15, 101, 13);
   Bevel1 = new Bevel(this);
   Bevel1->Name = "Bevel1";
   Bevel1->SetParent(this);
-  Bevel1->SetBounds(13, 144, 456, 57);
-  E1asa = MakeEdit("E1asa", 40, 16, 257, 0);
-  BitBtn1 = MakeButton("BitBtn1", "参照...", glyphs::Browse(), 303, 15, 57, 22, 1,
+  Bevel1->SetBounds(13, 164, 560, 57);
+  E1asa = MakeEdit("E1asa", 40, 36, 257, 0);
+  BitBtn1 = MakeButton("BitBtn1", "参照...", glyphs::Browse(), 303, 35, 57, 22, 1,
                        &TsgForm::BitBtn1Click);
-  E2hiru = MakeEdit("E2hiru", 40, 48, 257, 2);
-  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 47, 57, 22, 3,
+  E2hiru = MakeEdit("E2hiru", 40, 68, 257, 2);
+  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 67, 57, 22, 3,
                        &TsgForm::BitBtn2Click);
-  E4yoru = MakeEdit("E4yoru", 40, 112, 257, 4);
-  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 111, 57, 22, 5,
+  E4yoru = MakeEdit("E4yoru", 40, 132, 257, 4);
+  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 131, 57, 22, 5,
                        &TsgForm::BitBtn4Click);
-  CB1asa = MakeCheckBox("CB1asa", "ﾀｲﾙ", 369, 16, 6);
-  CB2hiru = MakeCheckBox("CB2hiru", "ﾀｲﾙ", 369, 48, 7);
-  CB4yoru = MakeCheckBox("CB4yoru", "ﾀｲﾙ", 369, 112, 8);
-  E6exe = MakeEdit("E6exe", 25, 168, 257, 9);
-  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 167, 57, 22, 10,
+  CB1asa = MakeCheckBox("CB1asa", "ﾀｲﾙ", 369, 36, 6);
+  CB2hiru = MakeCheckBox("CB2hiru", "ﾀｲﾙ", 369, 68, 7);
+  CB4yoru = MakeCheckBox("CB4yoru", "ﾀｲﾙ", 369, 132, 8);
+  E6exe = MakeEdit("E6exe", 25, 188, 257, 9);
+  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 187, 57, 22, 10,
                        &TsgForm::BitBtn6Click);
-  E7exeopt = MakeEdit("E7exeopt", 354, 168, 103, 11);
-  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 233, 211, 73, 25, 12, &TsgForm::BitBtn8Click);
+  E7exeopt = MakeEdit("E7exeopt", 354, 188, 207, 11);
+  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 337, 285, 73, 25, 12, &TsgForm::BitBtn8Click);
   BitBtn8->Default = true;
-  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 313, 211, 73, 25, 13,
+  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 417, 285, 73, 25, 13,
                        &TsgForm::BitBtn7Click);
   BitBtn7->Cancel = true;
   BitBtn9 =
-      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 211, 73, 25, 14, &TsgForm::BitBtn9Click);
-  CB1asa2 = MakeCheckBox("CB1asa2", "ｻｲｽﾞ", 424, 16, 15);
-  CB2hiru2 = MakeCheckBox("CB2hiru2", "ｻｲｽﾞ", 424, 48, 16);
-  CB4yoru2 = MakeCheckBox("CB4yoru2", "ｻｲｽﾞ", 424, 112, 17);
-  E3yuu = MakeEdit("E3yuu", 40, 80, 257, 18);
-  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 79, 57, 22, 19,
+      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 14, &TsgForm::BitBtn9Click);
+  CB1asa2 = MakeCheckBox("CB1asa2", "ｻｲｽﾞ", 424, 36, 15);
+  CB2hiru2 = MakeCheckBox("CB2hiru2", "ｻｲｽﾞ", 424, 68, 16);
+  CB4yoru2 = MakeCheckBox("CB4yoru2", "ｻｲｽﾞ", 424, 132, 17);
+  E3yuu = MakeEdit("E3yuu", 40, 100, 257, 18);
+  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 99, 57, 22, 19,
                        &TsgForm::BitBtn3Click);
-  CB3yuu = MakeCheckBox("CB3yuu", "ﾀｲﾙ", 369, 80, 20);
-  CB3yuu2 = MakeCheckBox("CB3yuu2", "ｻｲｽﾞ", 424, 80, 21);
+  CB3yuu = MakeCheckBox("CB3yuu", "ﾀｲﾙ", 369, 100, 20);
+  CB3yuu2 = MakeCheckBox("CB3yuu2", "ｻｲｽﾞ", 424, 100, 21);
   BitBtn0 =
-      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 393, 211, 73, 25, 22, &TsgForm::BitBtn0Click);
+      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 497, 285, 73, 25, 22, &TsgForm::BitBtn0Click);
 
+  // The starts and the place come after the controls above, in the order they are read.
+  Label8 = MakeLabel("Label8", "画像ファイル", 40, 14, 60);
+  Label9 = MakeLabel("Label9", "開始時刻", 482, 14, 48);
+  ST1asa = MakeStartBox("ST1asa", 36, 23);
+  ST2hiru = MakeStartBox("ST2hiru", 68, 24);
+  ST3yuu = MakeStartBox("ST3yuu", 100, 25);
+  ST4yoru = MakeStartBox("ST4yoru", 132, 26);
+  Bevel2 = new Bevel(this);
+  Bevel2->Name = "Bevel2";
+  Bevel2->SetParent(this);
+  Bevel2->SetBounds(13, 227, 560, 50);
+  Label10 = MakeLabel("Label10", "場所 (日の出・日の入りの計算に)", 25, 233, 170);
+  CBPlace = new ComboBox(this);
+  CBPlace->Name = "CBPlace";
+  CBPlace->SetParent(this);
+  CBPlace->Editable = false;
+  for (const NamedPlace& seat : kPrefecturalSeats) CBPlace->Items.push_back(seat.Name);
+  CBPlace->SetBounds(25, 250, 170, 20);
+  CBPlace->SetTabOrder(27);
+  CBPlace->OnChange = [this](Component* sender) { CBPlaceChange(sender); };
+  Label11 = MakeLabel("Label11", "緯度 (北が正)", 214, 253, 70);
+  E8lat = MakeEdit("E8lat", 290, 250, 80, 28);
+  Label12 = MakeLabel("Label12", "経度 (東が正)", 392, 253, 70);
+  E9lon = MakeEdit("E9lon", 468, 250, 93, 29);
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
   OD1->Filter = "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
@@ -129,6 +176,16 @@ BitBtn* TsgForm::MakeButton(const char* name, const char* caption, const Glyph& 
   return button;
 }
 
+ComboBox* TsgForm::MakeStartBox(const char* name, int top, int tabOrder) {
+  auto* box = new ComboBox(this);
+  box->Name = name;
+  box->SetParent(this);
+  for (const char* word : kSunEventWords) box->Items.push_back(word);
+  box->SetBounds(482, top, 91, 20);
+  box->SetTabOrder(tabOrder);
+  return box;
+}
+
 CheckBox* TsgForm::MakeCheckBox(const char* name, const char* caption, int left, int top,
                                 int tabOrder) {
   auto* box = new CheckBox(this);
@@ -154,6 +211,54 @@ void TsgForm::FormShow(Component*) {
     if (settings.Slots[i].Stretch) sizes[i]->SetChecked(true);
   E6exe->SetText(settings.Companion.File);
   E7exeopt->SetText(settings.Companion.Option);
+
+  ComboBox* starts[] = {ST1asa, ST2hiru, ST3yuu, ST4yoru};
+  for (int i = 0; i < 4; ++i) {
+    shownStarts_[i] = StartText(settings.Slots[i]);
+    starts[i]->SetText(shownStarts_[i]);
+  }
+  shownLatitude_ = DegreesText(settings.Location.Latitude);
+  shownLongitude_ = DegreesText(settings.Location.Longitude);
+  E8lat->SetText(shownLatitude_);
+  E9lon->SetText(shownLongitude_);
+  CBPlace->SetItemIndex(PrefecturalSeatAt(settings.Location));
+}
+
+void TsgForm::CBPlaceChange(Component*) {
+  const int index = CBPlace->ItemIndex();
+  if (index < 0) return;
+  const Place& seat = kPrefecturalSeats[static_cast<size_t>(index)].Where;
+  E8lat->SetText(DegreesText(seat.Latitude));
+  E9lon->SetText(DegreesText(seat.Longitude));
+}
+
+void TsgForm::ReadStartsAndPlace(EditedSettings& edited) {
+  ComboBox* starts[] = {ST1asa, ST2hiru, ST3yuu, ST4yoru};
+  for (int i = 0; i < 4; ++i) {
+    const std::string text = starts[i]->Text();
+    if (text == shownStarts_[i]) continue;
+    const ParsedStart parsed = ParseStartText(text);
+    if (!parsed.Start) {
+      Focus(starts[i]);
+      throw StartNotRead(i, text, parsed.Fault);
+    }
+    edited.Slots[i].Start = parsed.Start;
+  }
+  const std::string latitude = E8lat->Text(), longitude = E9lon->Text();
+  if (latitude == shownLatitude_ && longitude == shownLongitude_) return;
+  const auto north = ParseDegrees(latitude, 90);
+  if (!north) {
+    Focus(E8lat);
+    throw EConvertError("緯度 \"" + latitude +
+                        "\" は -90 から 90 までの度数 (北緯が正、例 35.6895) にしてください");
+  }
+  const auto east = ParseDegrees(longitude, 180);
+  if (!east) {
+    Focus(E9lon);
+    throw EConvertError("経度 \"" + longitude +
+                        "\" は -180 から 180 までの度数 (東経が正、例 139.6917) にしてください");
+  }
+  edited.Location = Place{*north, *east};
 }
 
 void TsgForm::Browse(Edit* edit, int filterIndex) {
@@ -180,6 +285,8 @@ void TsgForm::BitBtn8Click(Component*) {
   }
   edited.Companion.File = E6exe->Text();
   edited.Companion.Option = E7exeopt->Text();
+  // Every box is checked before anything is written.
+  ReadStartsAndPlace(edited);
   // A failed save leaves the dialog open with what the user typed.
   services_.Settings.SaveSettings(edited);
   Hide();

@@ -69,6 +69,21 @@ class TsgForm : public Form {
   BitBtn* BitBtn0;
   OpenPictureDialog* OD1;
   Bevel* Bevel1;
+  // The slots' starts: a clock time typed, or a sun event from the list, with an offset.
+  Label* Label8;  // over the image paths
+  Label* Label9;  // over the starts
+  ComboBox* ST1asa;
+  ComboBox* ST2hiru;
+  ComboBox* ST3yuu;
+  ComboBox* ST4yoru;
+  // The place for the sun: a prefectural seat from the list, or degrees typed.
+  Bevel* Bevel2;
+  Label* Label10;
+  ComboBox* CBPlace;
+  Label* Label11;
+  Edit* E8lat;
+  Label* Label12;
+  Edit* E9lon;
 
   void BitBtn1Click(Component* sender);
   void BitBtn2Click(Component* sender);
@@ -80,6 +95,7 @@ class TsgForm : public Form {
   void BitBtn8Click(Component* sender);
   void BitBtn9Click(Component* sender);
   void BitBtn0Click(Component* sender);
+  void CBPlaceChange(Component* sender);
 
   // After OK has saved the settings and hidden the dialog.
   NotifyEvent OnSettingsSaved;
@@ -90,10 +106,17 @@ class TsgForm : public Form {
   BitBtn* MakeButton(const char* name, const char* caption, const Glyph& glyph, int left, int top,
                      int width, int height, int tabOrder, void (TsgForm::*handler)(Component*));
   CheckBox* MakeCheckBox(const char* name, const char* caption, int left, int top, int tabOrder);
+  ComboBox* MakeStartBox(const char* name, int top, int tabOrder);
   // Runs OD1 on an edit box's file with the filter given; the box changes only on confirm.
   void Browse(Edit* edit, int filterIndex);
+  // What the start boxes and the place say, checked: an error names the box's slot and
+  // text and leaves the focus in that box. A box still showing what FormShow put there
+  // is left out, so that the file keeps what it holds.
+  void ReadStartsAndPlace(EditedSettings& edited);
 
   SettingServices services_;
+  std::string shownStarts_[4];
+  std::string shownLatitude_, shownLongitude_;
 };
 
 }  // namespace tapesto

@@ -34,6 +34,7 @@ TAPESTO_ERROR_CLASS(ERegistryException, Exception);
 TAPESTO_ERROR_CLASS(EJPEG, Exception);
 TAPESTO_ERROR_CLASS(EOutOfMemory, Exception);
 TAPESTO_ERROR_CLASS(EOutOfResources, EOutOfMemory);
+TAPESTO_ERROR_CLASS(EConvertError, Exception);
 TAPESTO_ERROR_CLASS(EStreamError, Exception);
 TAPESTO_ERROR_CLASS(EFOpenError, EStreamError);
 TAPESTO_ERROR_CLASS(EFCreateError, EStreamError);

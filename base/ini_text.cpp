@@ -139,6 +139,14 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
   return std::string(value.substr(0, WholeCharactersLength(value, kIniValueLimit)));
 }
 
+std::string IniRemoveKey(std::string_view text, std::string_view section, std::string_view key) {
+  const auto lines = SplitLines(text);
+  const auto span = FindSection(lines, section);
+  const auto at = span ? FindKey(lines, *span, key) : std::nullopt;
+  if (!at) return std::string(text);
+  return std::string(text.substr(0, lines[*at].begin)).append(text.substr(lines[*at].end));
+}
+
 bool IniReadingDropsQuotes(std::string_view value) { return InMatchingQuotes(Trim(value)); }
 
 std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,

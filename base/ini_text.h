@@ -26,6 +26,10 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
 std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// The text without key's line in the first section named section; the text as it is when
+// there is no such line.
+std::string IniRemoveKey(std::string_view text, std::string_view section, std::string_view key);
+
 // Whether a value written as it is would lose a pair of quotes on reading: without the
 // blanks around it, it starts and ends with the same quote, double or single.
 bool IniReadingDropsQuotes(std::string_view value);

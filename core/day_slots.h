@@ -1,8 +1,12 @@
-// The day slot for the present time, and the path applied last.
+// The day slot for the present time, the day's starts, the next change, and the path
+// applied last.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/clock.h"
@@ -16,13 +20,41 @@ struct Selection {
   int Slot = 0;  // the slot they are of, 1 to 4 (朝 昼 夕 夜); 0 before the first selection
 };
 
+// The four starts of one local day in whole minutes after its midnight, slots 1 to 4. A
+// clock start is its "STime"; a sun start is that day's event plus its offset, in local time,
+// to the nearest minute (before or after the day when the time zone puts it there), or the
+// "STime" when the event does not happen that day.
+using DayStarts = std::array<int32_t, 4>;
+DayStarts StartsOfDay(const Settings& settings, const CivilDate& day, IClock& clock);
+
+// The starts of the days asked for, each computed once until Forget (saved settings, a
+// resume, a changed clock or time zone).
+class DayPlan {
+ public:
+  const DayStarts& StartsOf(const Settings& settings, const CivilDate& day, IClock& clock);
+  void Forget() { days_.clear(); }
+
+ private:
+  std::vector<std::pair<CivilDate, DayStarts>> days_;
+};
+
+// The slot (1 to 4) that the chain chooses at ms milliseconds after midnight.
+int SlotAt(const DayStarts& starts, int64_t ms);
+
 // Reads the local time once and copies the present slot's path, tile and stretch, and its
 // number, into current.
+void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current, DayPlan& plan);
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
 
-// Milliseconds from now until the chain next chooses another slot, over midnight too; the
-// slot chosen then begins exactly then. 0 when it chooses the same slot all day.
-uint32_t MillisecondsToNextStart(const Settings& settings, const LocalTime& now);
+// The next moment at which the chain chooses another slot than it does at now.
+struct NextChange {
+  int64_t Utc = 0;      // the real moment, daylight saving switches between included
+  LocalDateTime Local;  // what the clock shows then
+  int Slot = 0;         // the slot that begins
+};
+// Nothing when no change comes within the next two days.
+std::optional<NextChange> FindNextChange(const Settings& settings, IClock& clock, int64_t now,
+                                         DayPlan& plan);
 
 // Paths are the same exactly when their bytes are.
 inline bool SamePath(const std::string& a, const std::string& b) { return a == b; }

@@ -1,5 +1,9 @@
 #include "core/settings.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "base/errors.h"
 #include "base/ini_text.h"
 #include "core/ini_integer.h"
@@ -18,7 +22,96 @@ std::string OptionAsWritten(const std::string& option) {
   return IniReadingDropsQuotes(option) ? '"' + option + '"' : option;
 }
 
+constexpr int32_t kLongestOffset = 720;
+
+struct SunWord {
+  SunEvent Event;
+  const char* Word;
+};
+constexpr SunWord kSunWords[] = {{SunEvent::Dawn, "dawn"},
+                                 {SunEvent::Rise, "rise"},
+                                 {SunEvent::Set, "set"},
+                                 {SunEvent::Dusk, "dusk"}};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char kPlaceSection[] = "Place";
+const char kSunKey[] = "Sun";
+const char kStartKey[] = "STime";
+
 }  // namespace
+
+std::optional<SunStart> ParseSunValue(const std::string& text) {
+  for (const SunWord& word : kSunWords) {
+    const std::string_view name = word.Word;
+    if (text.size() < name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size(); ++i) same = same && Lower(text[i]) == name[i];
+    if (!same) continue;
+    const std::string_view rest = std::string_view(text).substr(name.size());
+    if (rest.empty()) return SunStart{word.Event, 0};
+    if ((rest[0] != '+' && rest[0] != '-') || rest.size() < 2 || rest.size() > 5) return {};
+    int32_t minutes = 0;
+    for (const char c : rest.substr(1)) {
+      if (!IsDigit(c)) return {};
+      minutes = minutes * 10 + (c - '0');
+    }
+    if (minutes > kLongestOffset) return {};
+    return SunStart{word.Event, rest[0] == '-' ? -minutes : minutes};
+  }
+  return {};
+}
+
+std::string SunValue(const SunStart& start) {
+  std::string value;
+  for (const SunWord& word : kSunWords)
+    if (word.Event == start.Event) value = word.Word;
+  if (start.OffsetMinutes > 0) value.append(1, '+').append(std::to_string(start.OffsetMinutes));
+  if (start.OffsetMinutes < 0) value += std::to_string(start.OffsetMinutes);
+  return value;
+}
+
+std::optional<double> ParseDegrees(const std::string& text, double limit) {
+  std::string_view rest = text;
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  bool negative = false;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    negative = rest[0] == '-';
+    rest.remove_prefix(1);
+  }
+  size_t digits = 0, dots = 0;
+  for (const char c : rest) {
+    if (IsDigit(c))
+      ++digits;
+    else if (c == '.' && ++dots == 1)
+      continue;
+    else
+      return {};
+  }
+  if (digits == 0 || digits > 20) return {};
+  double value = 0;
+  // from_chars reads the C locale's form whatever the user's locale: a dot.
+  const auto [end, error] =
+      std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != rest.data() + rest.size()) return {};
+  if (negative) value = -value;
+  if (!(std::fabs(value) <= limit)) return {};
+  return value;
+}
+
+std::string DegreesText(double degrees) {
+  const long long tenThousandths = std::llround(degrees * 10000);
+  const long long whole = std::llabs(tenThousandths);
+  std::string text = std::to_string(whole / 10000);
+  std::string fraction = std::to_string(10000 + whole % 10000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  if (tenThousandths < 0) text.insert(0, 1, '-');
+  return text;
+}
 
 double DaySlot::StartTime() const {
   // The i686 build divides on the x87, whose registers hold more bits than a double and may
@@ -42,11 +135,36 @@ void SettingsStore::LoadSettings() {
     slot.ImagePath = profile_.ReadString(file, section, "file", "");
     slot.Tile = integer(section, "Tile", 0);
     slot.Stretch = integer(section, "Stretch", 0) != 0;
-    slot.StartMinutes = integer(section, "STime", kDefaultStartMinutes[i]);
+    const DaySlot start = ReadStart(i);
+    slot.StartMinutes = start.StartMinutes;
+    slot.Sun = start.Sun;
   }
   loaded.Companion.File = profile_.ReadString(file, "Exec", "File", "");
   loaded.Companion.Option = profile_.ReadString(file, "Exec", "Option", "");
+  loaded.Location = ReadPlace();
   settings_ = std::move(loaded);
+}
+
+DaySlot SettingsStore::ReadStart(size_t slot) {
+  const std::string file = SettingsFile();
+  const std::string section = SlotSection(slot);
+  DaySlot start;
+  start.StartMinutes =
+      IniIntegerOr(profile_.ReadString(file, section, kStartKey, ""), kDefaultStartMinutes[slot]);
+  // A "Sun" that cannot be read leaves the clock time in charge, as a bad "STime" leaves
+  // the default.
+  start.Sun = ParseSunValue(profile_.ReadString(file, section, kSunKey, ""));
+  return start;
+}
+
+Place SettingsStore::ReadPlace() {
+  const std::string file = SettingsFile();
+  Place place;
+  if (auto latitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Latitude", ""), 90))
+    place.Latitude = *latitude;
+  if (auto longitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Longitude", ""), 180))
+    place.Longitude = *longitude;
+  return place;
 }
 
 void SettingsStore::Write(const std::string& section, const char* key, const std::string& value) {
@@ -62,10 +180,37 @@ void SettingsStore::SaveSettings(const EditedSettings& edited) {
     Write(section, "file", slot.ImagePath);
     Write(section, "Tile", slot.Tile ? "1" : "0");
     Write(section, "Stretch", slot.Stretch ? "1" : "0");
+    if (slot.Start) WriteStart(i, *slot.Start);
   }
   Write("Exec", "File", edited.Companion.File);
   Write("Exec", "Option", OptionAsWritten(edited.Companion.Option));
+  if (edited.Location) WritePlace(*edited.Location);
   LoadSettings();
+}
+
+// Only what changes is written: a file saved without touching a start gets no new line.
+void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
+  const std::string file = SettingsFile();
+  const std::string section = SlotSection(slot);
+  const DaySlot now = ReadStart(slot);
+  if (start.Sun) {
+    if (now.Sun != start.Sun) Write(section, kSunKey, SunValue(*start.Sun));
+    return;
+  }
+  if (now.StartMinutes != start.Minutes) Write(section, kStartKey, std::to_string(start.Minutes));
+  // Any "Sun", one that cannot be read too, would otherwise come back at the next edit.
+  const char* absent = "\x01";
+  if (profile_.ReadString(file, section, kSunKey, absent) != absent &&
+      !profile_.DeleteKey(file, section, kSunKey))
+    throw IniCannotWrite(file);
+}
+
+void SettingsStore::WritePlace(const Place& place) {
+  const Place now = ReadPlace();
+  if (DegreesText(now.Latitude) != DegreesText(place.Latitude))
+    Write(kPlaceSection, "Latitude", DegreesText(place.Latitude));
+  if (DegreesText(now.Longitude) != DegreesText(place.Longitude))
+    Write(kPlaceSection, "Longitude", DegreesText(place.Longitude));
 }
 
 void SettingsStore::WriteSettingsInUse() {
@@ -75,10 +220,13 @@ void SettingsStore::WriteSettingsInUse() {
     Write(section, "file", slot.ImagePath);
     Write(section, "Tile", std::to_string(slot.Tile));
     Write(section, "Stretch", slot.Stretch ? "1" : "0");
-    Write(section, "STime", std::to_string(slot.StartMinutes));
+    Write(section, kStartKey, std::to_string(slot.StartMinutes));
+    if (slot.Sun) Write(section, kSunKey, SunValue(*slot.Sun));
   }
   Write("Exec", "File", settings_.Companion.File);
   Write("Exec", "Option", OptionAsWritten(settings_.Companion.Option));
+  Write(kPlaceSection, "Latitude", DegreesText(settings_.Location.Latitude));
+  Write(kPlaceSection, "Longitude", DegreesText(settings_.Location.Longitude));
 }
 
 }  // namespace tapesto

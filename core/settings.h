@@ -3,18 +3,31 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "core/sun.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 
 namespace tapesto {
 
+// A start at a sun event, moved by whole minutes: "Sun" = rise, set-60, dawn+15, ...
+struct SunStart {
+  SunEvent Event = SunEvent::Rise;
+  int32_t OffsetMinutes = 0;  // -720 to 720
+
+  bool operator==(const SunStart&) const = default;
+};
+
 struct DaySlot {
   std::string ImagePath;
   int32_t Tile = 0;  // tiled exactly when 1
   bool Stretch = false;
-  int32_t StartMinutes = 0;  // "STime" as read: whole minutes after midnight
+  // "STime" as read: whole minutes after midnight. With a sun start, the start on a day
+  // when that event does not happen.
+  int32_t StartMinutes = 0;
+  std::optional<SunStart> Sun;  // "Sun", when it holds a start that can be read
 
   // The start as a fraction of a day: the double nearest to StartMinutes / 1440, the same
   // number on every build.
@@ -33,6 +46,7 @@ struct CompanionProgram {
 struct Settings {
   std::array<DaySlot, 4> Slots;  // 朝 昼 夕 夜
   CompanionProgram Companion;
+  Place Location;  // for the sun: section "Place"; Tokyo when the file names none
 
   bool operator==(const Settings&) const = default;
 };
@@ -40,16 +54,42 @@ struct Settings {
 // Default "STime" of slots 1 to 4: 04:30, 07:30, 16:00, 19:00.
 inline constexpr std::array<int32_t, 4> kDefaultStartMinutes = {270, 450, 960, 1140};
 
-// What the settings dialog hands to SaveSettings.
+// A slot's start as the dialog gives it: a clock time, or a sun event when Sun is set.
+struct SlotStart {
+  int32_t Minutes = 0;
+  std::optional<SunStart> Sun;
+
+  bool operator==(const SlotStart&) const = default;
+};
+
+// What the settings dialog hands to SaveSettings. A start or a place left out is not
+// written.
 struct EditedSlot {
+  EditedSlot() = default;
+  EditedSlot(std::string imagePath, bool tile, bool stretch,
+             std::optional<SlotStart> start = std::nullopt)
+      : ImagePath(std::move(imagePath)), Tile(tile), Stretch(stretch), Start(start) {}
+
   std::string ImagePath;
   bool Tile = false;
   bool Stretch = false;
+  std::optional<SlotStart> Start;
 };
 struct EditedSettings {
   std::array<EditedSlot, 4> Slots;
   CompanionProgram Companion;
+  std::optional<Place> Location;
 };
+
+// The "Sun" value: "rise", "set-60", "dawn+15"; nothing for a text that is not one (an
+// offset beyond ±720 minutes included). Words in any letter case.
+std::optional<SunStart> ParseSunValue(const std::string& text);
+std::string SunValue(const SunStart& start);
+// Degrees as "Latitude" and "Longitude" hold them: a dot, up to four decimals ("35.6895",
+// "-0.5", "135"). Parsing takes an optional sign, digits and an optional dot with digits;
+// nothing for any other text or a value beyond limit degrees either way.
+std::optional<double> ParseDegrees(const std::string& text, double limit);
+std::string DegreesText(double degrees);
 
 // Owns Settings and ProgramDir; the only writer of both.
 class SettingsStore {
@@ -58,8 +98,11 @@ class SettingsStore {
 
   // Reads the settings file into Settings; never fails, never writes.
   void LoadSettings();
-  // Writes the fourteen values in order, then loads. Throws EIniFileException,
-  // stopping at the write that failed.
+  // Writes the fourteen values in order, each slot's start after its "Stretch" and the place
+  // last, then loads. A clock start writes "STime" when it differs from what the file gives
+  // now and takes out the slot's "Sun"; a sun start writes "Sun" when it differs and leaves
+  // "STime"; the place writes "Latitude" and "Longitude" each when it differs. Throws
+  // EIniFileException, stopping at the write that failed.
   void SaveSettings(const EditedSettings& edited);
   // Writes the Settings in use into the settings file, the start times ("STime") included,
   // so that a user who opens it finds every value to edit. Throws EIniFileException as a
@@ -72,6 +115,11 @@ class SettingsStore {
 
  private:
   void Write(const std::string& section, const char* key, const std::string& value);
+  void WriteStart(size_t slot, const SlotStart& start);
+  void WritePlace(const Place& place);
+  // What the file gives now for a slot's start and for the place.
+  DaySlot ReadStart(size_t slot);
+  Place ReadPlace();
 
   IProfileFile& profile_;
   IProcess& process_;

@@ -17,6 +17,10 @@ class IProfileFile {
   // Writes one value; it has reached the file when this returns true.
   virtual bool WriteString(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
+
+  // Takes key out of section; true when it is gone from the file (or was never there).
+  virtual bool DeleteKey(const std::string& file, const std::string& section,
+                         const std::string& key) = 0;
 };
 
 }  // namespace tapesto

@@ -10,10 +10,14 @@
 
 namespace tapesto {
 
-// Windows: GetLocalTime. Linux: the system's time zone.
+// Windows: GetSystemTimeAsFileTime, and the zone's rules for each date through
+// SystemTimeToTzSpecificLocalTime and TzSpecificLocalTimeToSystemTime. Linux: the process's
+// time zone (TZ).
 class SystemClock : public IClock {
  public:
-  LocalTime Now() override;
+  int64_t UtcNow() override;
+  LocalDateTime ToLocal(int64_t utc) override;
+  int64_t ToUtc(const LocalDateTime& local) override;
 };
 
 // Windows: the W file calls, the paths turned from UTF-8 into UTF-16. Linux: POSIX files.
@@ -58,6 +62,8 @@ class SystemProfileFile : public IProfileFile {
                          const std::string& key, const std::string& fallback) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  bool DeleteKey(const std::string& file, const std::string& section,
+                 const std::string& key) override;
 
  private:
   unsigned codePage_;

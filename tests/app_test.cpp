@@ -313,8 +313,9 @@ TEST_F(Program, AFirstStartShowsOneBalloonWhoseClickOpensTheSettings) {
     if (c.settingsFile) program.profile.files["C:\\tapesto\\tapesto.ini"] = "";
     program.process.commandLine = c.commandLine;
     ProgramForms made = CreateProgramForms(app, program.Services(), program.DialogServices());
-    const CallLog expected =
-        c.balloon ? CallLog{"add 1", "modify 1", "balloon 1"} : CallLog{"add 1", "modify 1"};
+    // Made, loaded, the tip of the slot; then the balloon.
+    const CallLog expected = c.balloon ? CallLog{"add 1", "modify 1", "modify 1", "balloon 1"}
+                                       : CallLog{"add 1", "modify 1", "modify 1"};
     EXPECT_EQ(program.tray.log, expected) << c.settingsFile << " " << c.commandLine;
     if (!c.balloon) continue;
     const NotifyIconData& balloon = program.tray.requests.back().Data;
@@ -343,10 +344,10 @@ TEST_F(Program, ABalloonWaitsForAnIconThatTheShellRefused) {
 TEST_F(Program, ARefusedBalloonChangesNothingElse) {
   tray.refuseBalloons = true;  // a shell told to show none
   Start();
-  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "balloon 1"}));
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "modify 1", "balloon 1"}));
   EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
   ui.Elapse(TForm1::kTrayRetryInterval * 3);
-  EXPECT_EQ(tray.log.size(), 3u);  // not asked again
+  EXPECT_EQ(tray.log.size(), 4u);  // not asked again
   EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
@@ -587,8 +588,8 @@ TEST_F(Program, TheShellsRefusalAtStartNeitherEndsTheProgramNorShowsABox) {
   EXPECT_TRUE(ui.QuitPending());  // "-EXIT" ends it as usual
   EXPECT_TRUE(icon->Registered());
   EXPECT_FALSE(icon->AddedToTray());
-  // Made, then loaded: each refused add checked with a modify.
-  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "add 1", "modify 1"}));
+  // Made, loaded, then the slot's tip: each refused add checked with a modify.
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "add 1", "modify 1", "add 1", "modify 1"}));
 }
 
 TEST_F(Program, AnIconTheShellRefusedIsTriedAgainUntilTheShellTakesIt) {
@@ -603,11 +604,12 @@ TEST_F(Program, AnIconTheShellRefusedIsTriedAgainUntilTheShellTakesIt) {
   tray.refuse = false;  // the shell is up
   ui.Elapse(TForm1::kTrayRetryInterval);
   EXPECT_TRUE(icon->AddedToTray());
-  EXPECT_EQ(tray.requests.back().Tip(), "タペスト");
+  EXPECT_EQ(tray.requests.back().Tip(), "タペスト 昼 → 夕 16:00");  // the tip it waited with
   tray.log.clear();
   clock.Set(16, 5);
   ui.Elapse(kTick);  // the slot timer kept its rhythm; the retries have stopped
-  EXPECT_TRUE(tray.log.empty());
+  EXPECT_EQ(tray.log, CallLog{"modify 1"});  // only the tip of the new slot
+  EXPECT_EQ(tray.requests.back().Tip(), "タペスト 夕 → 夜 19:00");
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
   EXPECT_TRUE(ui.errorBoxes.empty());
 }

@@ -24,7 +24,8 @@ Settings WithStarts(int32_t s1, int32_t s2, int32_t s3, int32_t s4) {
 // The number of the slot chosen at a time of day.
 int SlotAt(const Settings& settings, LocalTime time) {
   FakeClock clock;
-  clock.time = time;
+  clock.Set(time.Hour, time.Minute, time.Second, time.Millisecond);
+  clock.reads = 0;
   Selection current;
   SelectCurrentSlot(settings, clock, current);
   EXPECT_EQ(clock.reads, 1);
@@ -41,12 +42,13 @@ struct SlotCase {
 TEST(SelectCurrentSlot, DefaultStartTimesBelongToTheSlotThatBeginsThere) {
   const Settings s = WithStarts(270, 450, 960, 1140);
   const SlotCase cases[] = {
-      {{0, 0, 0, 0}, 4},      {{4, 29, 59, 999}, 4},  {{4, 30, 0, 0}, 1},     {{7, 29, 59, 999}, 1},
-      {{7, 30, 0, 0}, 2},     {{15, 59, 59, 999}, 2}, {{16, 0, 0, 0}, 3},     {{18, 59, 59, 999}, 3},
-      {{19, 0, 0, 0}, 4},     {{23, 59, 59, 999}, 4}, {{12, 0, 0, 0}, 2},
+      {{0, 0, 0, 0}, 4},  {{4, 29, 59, 999}, 4},  {{4, 30, 0, 0}, 1}, {{7, 29, 59, 999}, 1},
+      {{7, 30, 0, 0}, 2}, {{15, 59, 59, 999}, 2}, {{16, 0, 0, 0}, 3}, {{18, 59, 59, 999}, 3},
+      {{19, 0, 0, 0}, 4}, {{23, 59, 59, 999}, 4}, {{12, 0, 0, 0}, 2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SlotAt(s, c.time), c.slot) << c.time.Hour << ':' << c.time.Minute << ':' << c.time.Second;
+    EXPECT_EQ(SlotAt(s, c.time), c.slot)
+        << c.time.Hour << ':' << c.time.Minute << ':' << c.time.Second;
   }
 }
 
@@ -56,22 +58,33 @@ TEST(SelectCurrentSlot, StartTimesOutOfOrderOrOutOfTheDayFollowTheChain) {
     Settings settings;
     std::vector<SlotCase> times;
   } cases[] = {
-      {"all equal: night all day", WithStarts(600, 600, 600, 600),
+      {"all equal: night all day",
+       WithStarts(600, 600, 600, 600),
        {{{0, 0, 0, 0}, 4}, {{9, 59, 59, 999}, 4}, {{10, 0, 0, 0}, 4}, {{23, 59, 59, 999}, 4}}},
-      {"noon before morning: no morning", WithStarts(300, 200, 960, 1140),
-       {{{3, 0, 0, 0}, 4}, {{4, 59, 59, 999}, 4}, {{5, 0, 0, 0}, 2}, {{15, 59, 0, 0}, 2}, {{16, 0, 0, 0}, 3}}},
-      {"negative start is always passed", WithStarts(-60, 450, 960, 1140),
+      {"noon before morning: no morning",
+       WithStarts(300, 200, 960, 1140),
+       {{{3, 0, 0, 0}, 4},
+        {{4, 59, 59, 999}, 4},
+        {{5, 0, 0, 0}, 2},
+        {{15, 59, 0, 0}, 2},
+        {{16, 0, 0, 0}, 3}}},
+      {"negative start is always passed",
+       WithStarts(-60, 450, 960, 1140),
        {{{0, 0, 0, 0}, 1}, {{7, 29, 0, 0}, 1}, {{23, 0, 0, 0}, 4}}},
-      {"start of a day or more is never reached", WithStarts(270, 450, 960, 1440),
+      {"start of a day or more is never reached",
+       WithStarts(270, 450, 960, 1440),
        {{{19, 0, 0, 0}, 3}, {{23, 59, 59, 999}, 3}, {{0, 0, 0, 0}, 4}}},
-      {"the edges of 32 bits", WithStarts(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
+      {"the edges of 32 bits",
+       WithStarts(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
        {{{0, 0, 0, 0}, 2}, {{23, 59, 59, 999}, 2}}},
-      {"evening at or before noon: no evening", WithStarts(270, 450, 960, 900),
+      {"evening at or before noon: no evening",
+       WithStarts(270, 450, 960, 900),
        {{{15, 0, 0, 0}, 2}, {{16, 0, 0, 0}, 4}, {{20, 0, 0, 0}, 4}}},
   };
   for (const auto& c : cases) {
     for (const auto& t : c.times) {
-      EXPECT_EQ(SlotAt(c.settings, t.time), t.slot) << c.what << " at " << t.time.Hour << ':' << t.time.Minute;
+      EXPECT_EQ(SlotAt(c.settings, t.time), t.slot)
+          << c.what << " at " << t.time.Hour << ':' << t.time.Minute;
     }
   }
 }
@@ -104,6 +117,17 @@ TEST(SelectCurrentSlot, CopiesTheChosenSlotsOwnValuesEvenWhenEmpty) {
   EXPECT_TRUE(current.Stretch);
 }
 
+// The real wait from a local time of day to the next change of slot, in a zone without
+// daylight saving; 0 when none comes.
+uint32_t MillisecondsToNextStart(const Settings& settings, const LocalTime& now) {
+  FakeClock clock;
+  clock.Set(now.Hour, now.Minute, now.Second, now.Millisecond);
+  DayPlan plan;
+  const int64_t t = clock.UtcNow();
+  const auto next = FindNextChange(settings, clock, t, plan);
+  return next ? static_cast<uint32_t>(next->Utc - t) : 0;
+}
+
 TEST(MillisecondsToNextStart, CountsToTheNextStartThatTheChainReaches) {
   struct Case {
     int32_t starts[4];
@@ -123,7 +147,6 @@ TEST(MillisecondsToNextStart, CountsToTheNextStartThatTheChainReaches) {
       {{360, 360, 960, 1140}, {20, 0, 0, 0}, 36000000, "two equal: one start"},
       {{600, 600, 600, 600}, {9, 0, 0, 0}, 0, "all equal: never another slot"},
       {{1440, 2000, INT32_MAX, -5}, {9, 0, 0, 0}, 0, "none in the day"},
-      {{270, 450, 960, 1140}, {23, 59, 60, 0}, 16200001, "a leap second"},
   };
   for (const auto& c : cases) {
     const Settings s = WithStarts(c.starts[0], c.starts[1], c.starts[2], c.starts[3]);

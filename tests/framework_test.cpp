@@ -213,6 +213,151 @@ TEST(Timer, TicksFromItsCreationAndRestartsWhenChanged) {
   EXPECT_EQ(ui.ActiveTimers(), 0u);
 }
 
+// A form with an edit box, a combo box of each kind and a default button, in tab order.
+class ComboForm : public Form {
+ public:
+  explicit ComboForm(Component* owner) : Form(owner) {
+    edit = Make<Edit>();
+    combo = Make<ComboBox>();
+    combo->Items = {"日の出", "日の入り", "夜明け", "日暮れ"};
+    list = Make<ComboBox>();
+    list->Items = {"東京都 (新宿区)", "大阪府"};
+    list->Editable = false;
+    ok = Make<Button>();
+    ok->Default = true;
+    ok->OnClick = [this](Component*) { ++clicks; };
+    for (ComboBox* box : {combo, list})
+      box->OnChange = [this](Component* sender) {
+        auto* changed = static_cast<ComboBox*>(sender);
+        changes.push_back(changed->Text() + "#" + std::to_string(changed->ItemIndex()));
+      };
+  }
+  template <typename Control>
+  Control* Make() {
+    auto* control = new Control(this);
+    control->SetParent(this);
+    return control;
+  }
+  Edit* edit;
+  ComboBox* combo;
+  ComboBox* list;
+  Button* ok;
+  int clicks = 0;
+  std::vector<std::string> changes;  // text#index as each OnChange saw them
+};
+
+TEST(ComboBox, KeepsTextAndIndexUntilItsWindowIsMadeAndGivesThemToIt) {
+  struct Case {
+    const char* name;
+    bool editable;
+    std::function<void(ComboBox&)> set;
+    std::string text;
+    int index;
+  } cases[] = {
+      {"typed text", true, [](ComboBox& c) { c.SetText("日の"); }, "日の", -1},
+      {"an item", true, [](ComboBox& c) { c.SetItemIndex(2); }, "夜明け", 2},
+      // Set as text, an item's words are no choice from the list.
+      {"an item, then text", true,
+       [](ComboBox& c) {
+         c.SetItemIndex(2);
+         c.SetText("日の出");
+       },
+       "日の出", -1},
+      {"none", true, [](ComboBox& c) { c.SetItemIndex(-1); }, "", -1},
+      {"beyond the list", true, [](ComboBox& c) { c.SetItemIndex(4); }, "", -1},
+      {"list: an item", false, [](ComboBox& c) { c.SetItemIndex(1); }, "日の入り", 1},
+      {"list: an item's text", false, [](ComboBox& c) { c.SetText("日暮れ"); }, "日暮れ", 3},
+      {"list: other text", false,
+       [](ComboBox& c) {
+         c.SetItemIndex(1);
+         c.SetText("日の");
+       },
+       "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessUi ui;
+    Application application(ui);
+    ComboForm* form = application.CreateForm<ComboForm>();
+    auto& combo = *form->Make<ComboBox>();
+    combo.Items = form->combo->Items;
+    combo.Editable = c.editable;
+    combo.SetBounds(8, 40, 200, 20);
+    c.set(combo);
+    EXPECT_EQ(combo.Text(), c.text);
+    EXPECT_EQ(combo.ItemIndex(), c.index);
+
+    const HeadlessUi::Window* window = ui.Find(combo.Handle());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Params.Kind, WindowKind::ComboBox);
+    EXPECT_EQ(window->Params.Items, combo.Items);
+    EXPECT_EQ(window->Params.Editable, c.editable);
+    EXPECT_EQ(window->Params.ItemIndex, c.index);
+    EXPECT_EQ(window->Params.Caption, c.text);
+    EXPECT_EQ(window->Params.Height, 20);  // the field's; the backend drops the list below
+    EXPECT_TRUE(window->Params.TabStop);
+    EXPECT_EQ(combo.Text(), c.text);
+    EXPECT_EQ(combo.ItemIndex(), c.index);
+  }
+}
+
+TEST(ComboBox, RaisesOnChangeForTheUsersChoicesAndEditsOnly) {
+  HeadlessUi ui;
+  Application application(ui);
+  ComboForm* form = application.CreateForm<ComboForm>();
+  form->Show();
+  WindowHandle combo = form->combo->Handle(), list = form->list->Handle();
+
+  // The handler reads what the user now sees.
+  ui.PickItem(combo, 1);
+  ui.PickItem(list, 0);
+  ui.Type(combo, "日の入り後");
+  ui.Type(list, "大阪");  // no field to type in
+  EXPECT_EQ(form->changes,
+            (std::vector<std::string>{"日の入り#1", "東京都 (新宿区)#0", "日の入り後#-1"}));
+  EXPECT_EQ(form->list->Text(), "東京都 (新宿区)");
+
+  // The program's own settings raise nothing.
+  form->changes.clear();
+  form->combo->SetItemIndex(3);
+  EXPECT_EQ(form->combo->Text(), "日暮れ");
+  form->combo->SetText("夜");
+  EXPECT_EQ(form->combo->ItemIndex(), -1);
+  form->list->SetText("大阪府");
+  EXPECT_EQ(form->list->ItemIndex(), 1);
+  // A new list keeps a typed text and chooses nothing.
+  form->combo->SetItems({"朝", "夜"});
+  EXPECT_EQ(ui.Find(combo)->Params.Items, (std::vector<std::string>{"朝", "夜"}));
+  EXPECT_EQ(form->combo->Text(), "夜");
+  EXPECT_EQ(form->combo->ItemIndex(), -1);
+  form->list->SetItems({"札幌市"});
+  EXPECT_EQ(form->list->Text(), "");
+  EXPECT_EQ(form->list->ItemIndex(), -1);
+  EXPECT_TRUE(form->changes.empty());
+}
+
+TEST(ComboBox, TakesPartInTheFormsTabOrderAndItsKeys) {
+  HeadlessUi ui;
+  Application application(ui);
+  ComboForm* form = application.CreateForm<ComboForm>();
+  form->Show();
+  EXPECT_EQ(form->FocusedControl(), form->edit);
+  std::vector<WinControl*> visited;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(ui.PressKey(kVkTab));
+    visited.push_back(form->FocusedControl());
+  }
+  EXPECT_EQ(visited, (std::vector<WinControl*>{form->combo, form->list, form->ok, form->edit}));
+  ui.PressKey(kVkTab, true);
+  EXPECT_EQ(form->FocusedControl(), form->ok);
+  ui.PressKey(kVkTab, true);
+  EXPECT_EQ(form->FocusedControl(), form->list);
+
+  // Enter in a combo box presses the default button.
+  EXPECT_TRUE(ui.PressKey(kVkReturn));
+  EXPECT_EQ(form->clicks, 1);
+}
+
 TEST(SystemFilterList, EndsEachTextAndPatternWithAZero) {
   using namespace std::string_literals;
   struct Case {

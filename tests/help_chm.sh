@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 chmls -n list "$chm" >"$work/list" 2>/dev/null || fail "chmls cannot read it"
-for topic in index slots dialog tray startup exit companion errors files; do
+for topic in index slots sun dialog tray startup exit companion errors files; do
   grep -qx "/$topic.html" "$work/list" || fail "topic $topic.html missing"
 done
 grep -qx "/tapesto.hhc" "$work/list" || fail "no table of contents"

@@ -279,7 +279,8 @@ TEST_F(Dialog, DetailsWithoutASettingsFileWritesTheValuesInUseFirst) {
             "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
             "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
             "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=-1\r\nStretch=1\r\nSTime=1200\r\n"
-            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
+            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
+            "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n");
   EXPECT_TRUE(sg->Visible());
   EXPECT_EQ(sg->E3yuu->Text(), "typed, not saved");
 
@@ -300,7 +301,8 @@ TEST_F(Dialog, KeysWorkAsInADialog) {
   const std::vector<std::string> order = {
       "E1asa",    "BitBtn1",  "E2hiru",  "BitBtn2",  "E4yoru",  "BitBtn4", "CB1asa",  "CB2hiru",
       "CB4yoru",  "E6exe",    "BitBtn6", "E7exeopt", "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2",
-      "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "E1asa"};
+      "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "ST1asa",
+      "ST2hiru",  "ST3yuu",   "ST4yoru", "CBPlace",  "E8lat",   "E9lon",   "E1asa"};
   std::vector<std::string> walked = {sg->FocusedControl()->Name};
   for (size_t i = 1; i < order.size(); ++i) {
     EXPECT_TRUE(ui.PressKey(kVkTab));
@@ -308,7 +310,8 @@ TEST_F(Dialog, KeysWorkAsInADialog) {
   }
   EXPECT_EQ(walked, order);
   ui.PressKey(kVkTab, true);
-  EXPECT_EQ(sg->FocusedControl()->Name, "BitBtn0");
+  EXPECT_EQ(sg->FocusedControl()->Name, "E9lon");
+  ui.SetFocus(H(sg->BitBtn0));
 
   // Enter on a focused button presses that button: ヘルプ opens the help file.
   log.clear();

@@ -223,23 +223,149 @@ TEST_F(SettingsStoreTest, WritingTheSettingsInUseGivesAFileWithTheStartTimesThat
             "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=450\r\n"
             "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
             "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
-            "[Exec]\r\nFile=\r\nOption=\r\n");
+            "[Exec]\r\nFile=\r\nOption=\r\n"
+            "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n");
 
   // Values read from a file since deleted are written as they are held: Tile 2 stays 2.
   const Settings held = LoadFrom(
-      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=-1\r\nSTime=-60\r\n"
-      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=\"\"a b\"\"\r\n");
+      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=-1\r\nSTime=-60\r\nSun=SET-30\r\n"
+      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=\"\"a b\"\"\r\n"
+      "[Place]\r\nLatitude=-33.8688\r\nLongitude=151.2093\r\n");
   profile.files.erase(kFile);
   profile.writes.clear();
   store.WriteSettingsInUse();
-  EXPECT_EQ(profile.writes.size(), 18u);
-  const std::string morning = "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=-60\r\n";
+  EXPECT_EQ(profile.writes.size(), 21u);
+  const std::string morning =
+      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=-60\r\nSun=set-30\r\n";
   EXPECT_EQ(profile.files[kFile].substr(0, morning.size()), morning);
   store.LoadSettings();
   EXPECT_EQ(store.settings(), held);
 
   profile.refuseWrite = static_cast<int>(profile.writes.size()) + 1;
   EXPECT_THROW(store.WriteSettingsInUse(), EIniFileException);
+}
+
+}  // namespace
+}  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+TEST_F(SettingsStoreTest, SunStartsAndThePlaceAreReadAndBadOnesIgnored) {
+  const Settings s = LoadFrom(
+      "[Bmp1]\r\nSun=rise\r\n[Bmp2]\r\nSTime=500\r\nSun=SET-60\r\n"
+      "[Bmp3]\r\nSun=dusk+720\r\n[Bmp4]\r\nSTime=1200\r\nSun=dawn+721\r\n"
+      "[Place]\r\nLatitude=-33.8688\r\nLongitude=151.2093\r\n");
+  EXPECT_EQ(s.Slots[0].Sun, (SunStart{SunEvent::Rise, 0}));
+  EXPECT_EQ(s.Slots[0].StartMinutes, 270);  // serves on a day without sunrise
+  EXPECT_EQ(s.Slots[1].Sun, (SunStart{SunEvent::Set, -60}));
+  EXPECT_EQ(s.Slots[1].StartMinutes, 500);
+  EXPECT_EQ(s.Slots[2].Sun, (SunStart{SunEvent::Dusk, 720}));
+  EXPECT_EQ(s.Slots[3].Sun, std::nullopt);  // beyond ±720: the clock time holds
+  EXPECT_EQ(s.Slots[3].StartMinutes, 1200);
+  EXPECT_EQ(s.Location, (Place{-33.8688, 151.2093}));
+
+  struct Case {
+    const char* text;
+    std::optional<SunStart> read;
+  } cases[] = {
+      {"dawn", SunStart{SunEvent::Dawn, 0}},
+      {"Dusk-5", SunStart{SunEvent::Dusk, -5}},
+      {"set+0", SunStart{SunEvent::Set, 0}},
+      {"rise-720", SunStart{SunEvent::Rise, -720}},
+      {"", std::nullopt},
+      {"rise+", std::nullopt},
+      {"rise 30", std::nullopt},
+      {"rise+30m", std::nullopt},
+      {"sunrise", std::nullopt},
+      {"rise+99999", std::nullopt},
+      {"日の出", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseSunValue(c.text), c.read) << c.text;
+}
+
+TEST_F(SettingsStoreTest, APlaceThatCannotBeReadIsTokyoKeyByKey) {
+  const Place tokyo;
+  struct Case {
+    const char* latitude;
+    const char* longitude;
+    Place read;
+  } cases[] = {
+      {"43.0642", "141.3469", {43.0642, 141.3469}},
+      {"+51.5", "-0.1276", {51.5, -0.1276}},
+      {"90", "-180", {90, -180}},
+      {"90.0001", "180.5", tokyo},
+      {"35,5", "1e2", tokyo},
+      {"north", "", tokyo},
+      {"-12.5", "nan", {-12.5, tokyo.Longitude}},
+  };
+  for (const Case& c : cases) {
+    const Settings s = LoadFrom(std::string("[Place]\r\nLatitude=") + c.latitude +
+                                "\r\nLongitude=" + c.longitude + "\r\n");
+    EXPECT_EQ(s.Location, c.read) << c.latitude << " " << c.longitude;
+  }
+  EXPECT_EQ(DegreesText(35.6895), "35.6895");
+  EXPECT_EQ(DegreesText(-33.86882), "-33.8688");
+  EXPECT_EQ(DegreesText(135.0), "135");
+  EXPECT_EQ(DegreesText(-0.00001), "0");
+  EXPECT_EQ(DegreesText(0.5), "0.5");
+}
+
+// The bytes of the file after a save of the dialog's values with the starts and place given.
+TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
+  const std::string before =
+      "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=300\r\n"
+      "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nSun=rise+30\r\n"
+      "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nSun=bad\r\n"
+      "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\n"
+      "[Exec]\r\nFile=\r\nOption=\r\n";
+  auto edited = [](std::optional<SlotStart> s1, std::optional<SlotStart> s2,
+                   std::optional<SlotStart> s3, std::optional<SlotStart> s4,
+                   std::optional<Place> place) {
+    EditedSettings e;
+    e.Slots[0] = {"a.jpg", false, false, s1};
+    e.Slots[1] = {"b.jpg", false, false, s2};
+    e.Slots[2] = {"c.jpg", false, false, s3};
+    e.Slots[3] = {"d.jpg", false, false, s4};
+    e.Location = place;
+    return e;
+  };
+  const SlotStart rise30{0, SunStart{SunEvent::Rise, 30}};
+  struct Case {
+    const char* what;
+    EditedSettings edit;
+    std::string after;
+  } cases[] = {
+      {"nothing touched: no new line",
+       edited(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt), before},
+      {"the same values given again: no new line",
+       edited(SlotStart{300, {}}, rise30, std::nullopt, SlotStart{1140, {}}, Place{}), before},
+      {"clock times: STime where it differs, any Sun taken out",
+       edited(SlotStart{301, {}}, SlotStart{450, {}}, SlotStart{960, {}}, SlotStart{0, {}},
+              std::nullopt),
+       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=301\r\n"
+       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\n"
+       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\n"
+       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nSTime=0\r\n"
+       "[Exec]\r\nFile=\r\nOption=\r\n"},
+      {"sun starts: Sun where it differs, STime kept; the place key by key",
+       edited(SlotStart{0, SunStart{SunEvent::Dawn, -15}}, rise30,
+              SlotStart{0, SunStart{SunEvent::Set, 0}}, SlotStart{0, SunStart{SunEvent::Dusk, 720}},
+              Place{43.0642, 139.6917}),
+       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=300\r\nSun=dawn-15\r\n"
+       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nSun=rise+30\r\n"
+       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nSun=set\r\n"
+       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nSun=dusk+720\r\n"
+       "[Exec]\r\nFile=\r\nOption=\r\n[Place]\r\nLatitude=43.0642\r\n"},
+  };
+  for (const Case& c : cases) {
+    profile.files[kFile] = before;
+    store.SaveSettings(c.edit);
+    EXPECT_EQ(profile.files[kFile], c.after) << c.what;
+  }
+  // What was saved is what is in use.
+  EXPECT_EQ(store.settings().Slots[0].Sun, (SunStart{SunEvent::Dawn, -15}));
+  EXPECT_EQ(store.settings().Location, (Place{43.0642, 139.6917}));
 }
 
 }  // namespace

@@ -59,12 +59,16 @@ class TrayMenu : public ::testing::Test, public FakeProgram {
 };
 
 TEST_F(TrayMenu, TheIconIsAddedWhileTheMainWindowIsMadeAndUpdatedWhenItIsLoaded) {
-  ASSERT_EQ(tray.requests.size(), 2u);
-  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1"}));
+  // Made and loaded with the program's name; then the start-up sequence's tip.
+  ASSERT_EQ(tray.requests.size(), 3u);
+  EXPECT_EQ(tray.log, (CallLog{"add 1", "modify 1", "modify 1"}));
+  EXPECT_EQ(tray.requests[2].Tip(), "タペスト 昼 → 夕 16:00");
   for (const auto& request : tray.requests) {
     EXPECT_EQ(request.Data.uID, 1u);
     EXPECT_EQ(request.Data.uFlags, 7u);
-    EXPECT_EQ(request.Tip(), "タペスト");
+    if (&request != &tray.requests[2]) {
+      EXPECT_EQ(request.Tip(), "タペスト");
+    }
     EXPECT_EQ(request.Data.uCallbackMessage, kTrayCallbackMessage);
     EXPECT_EQ(ui.IconPicture(request.Data.hIcon), 2);  // the 16 x 16 tray icon
     EXPECT_EQ(request.Data.hWnd, SharedNotifyWindow()->Handle());
@@ -176,7 +180,7 @@ TEST_F(TrayMenu, ARestartedTaskbarGetsTheIconBack) {
   ui.ProcessMessages();
   EXPECT_EQ(tray.log, (CallLog{"delete 1", "add 1"}));
   EXPECT_TRUE(forms.Form1->TaskTray1->AddedToTray());
-  EXPECT_EQ(tray.requests.back().Tip(), "タペスト");
+  EXPECT_EQ(tray.requests.back().Tip(), "タペスト 昼 → 夕 16:00");
   EXPECT_EQ(tray.requests.back().Data.uFlags, 7u);
 }
 

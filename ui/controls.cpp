@@ -1,11 +1,28 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/errors.h"
 #include "ui/application.h"
 
 namespace tapesto {
+
+namespace {
+
+// Holds a flag up for the life of a scope, an escaping error included.
+class FlagUp {
+ public:
+  explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagUp() { flag_ = false; }
+  FlagUp(const FlagUp&) = delete;
+  FlagUp& operator=(const FlagUp&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
 
 WinControl::WinControl(Component* owner) : Component(owner) {}
 
@@ -332,6 +349,76 @@ WindowParams CheckBox::CreateParams() const {
   WindowParams params = WinControl::CreateParams();
   params.Kind = WindowKind::CheckBox;
   params.Checked = checked_;
+  return params;
+}
+
+ComboBox::ComboBox(Component* owner) : WinControl(owner) { TabStop = true; }
+
+int ComboBox::IndexOf(const std::string& text) const {
+  auto found = std::find(Items.begin(), Items.end(), text);
+  return found == Items.end() ? -1 : static_cast<int>(found - Items.begin());
+}
+
+void ComboBox::SetItems(std::vector<std::string> items) {
+  // A typed text stays; a chosen item goes with the list it came from.
+  const std::string text = Editable ? Text() : std::string();
+  Items = std::move(items);
+  itemIndex_ = -1;
+  FlagUp programSets(programSets_);
+  if (HandleAllocated()) App().Ui().SetItems(Handle(), Items);
+  // A list-only box shows its chosen item, none now.
+  if (Editable || !HandleAllocated()) WinControl::SetCaption(text);
+}
+
+int ComboBox::ItemIndex() {
+  if (!HandleAllocated()) return itemIndex_;
+  int index = App().Ui().GetItemIndex(Handle());
+  // The list may keep an item marked while the field shows a text that the user typed.
+  if (Editable && index >= 0 &&
+      (index >= static_cast<int>(Items.size()) || Text() != Items[static_cast<size_t>(index)]))
+    index = -1;
+  return itemIndex_ = index;
+}
+
+void ComboBox::SetItemIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(Items.size())) index = -1;
+  itemIndex_ = index;
+  FlagUp programSets(programSets_);
+  if (HandleAllocated())
+    App().Ui().SetItemIndex(Handle(), index);  // the window shows the item's text itself
+  else
+    WinControl::SetCaption(index >= 0 ? Items[static_cast<size_t>(index)] : std::string());
+}
+
+void ComboBox::SetCaption(const std::string& caption) {
+  if (!Editable) {
+    SetItemIndex(IndexOf(caption));
+    return;
+  }
+  itemIndex_ = -1;
+  FlagUp programSets(programSets_);
+  if (HandleAllocated()) App().Ui().SetItemIndex(Handle(), -1);
+  WinControl::SetCaption(caption);
+}
+
+void ComboBox::CommandNotify(int code) {
+  if (programSets_ || (code != kCbnSelChange && code != kCbnEditChange)) return;
+  if (code == kCbnSelChange && Editable) {
+    // The system puts the chosen item's text into the field only after this notice; put there
+    // now, the handler reads the text that the user is about to see.
+    FlagUp programSets(programSets_);
+    const int index = App().Ui().GetItemIndex(Handle());
+    if (index >= 0) App().Ui().SetItemIndex(Handle(), index);
+  }
+  if (OnChange) OnChange(this);
+}
+
+WindowParams ComboBox::CreateParams() const {
+  WindowParams params = WinControl::CreateParams();
+  params.Kind = WindowKind::ComboBox;
+  params.Items = Items;
+  params.Editable = Editable;
+  params.ItemIndex = itemIndex_ < static_cast<int>(Items.size()) ? itemIndex_ : -1;
   return params;
 }
 

@@ -31,7 +31,7 @@ class WinControl : public Component {
 
   // A caption of the program's own, or the text that an edit box shows.
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& caption);
+  virtual void SetCaption(const std::string& caption);
   // The text the window shows now, which the user may have changed.
   std::string Text();
   // Shows the user's data (a path, an option).
@@ -181,6 +181,42 @@ class CheckBox : public WinControl {
 
  private:
   bool checked_ = false;  // until the window is made; then the window holds it
+};
+
+// A drop-down list of the program's texts; when Editable, with an edit field in which the
+// user may type any text instead of choosing one.
+class ComboBox : public WinControl {
+ public:
+  explicit ComboBox(Component* owner);
+
+  // The list; a window made already takes a new one through SetItems.
+  std::vector<std::string> Items;
+  // Fixed when the window is made.
+  bool Editable = true;
+
+  // Raised when the user chooses another item or edits the text, never when the program
+  // sets them.
+  NotifyEvent OnChange;
+
+  void SetItems(std::vector<std::string> items);
+  // The item chosen from the list, -1 for none: so too when the user typed the text, or the
+  // program set it with SetText.
+  int ItemIndex();
+  // Shows the item's text in the field; -1 empties it.
+  void SetItemIndex(int index);
+  // Editable: the field's text, no item chosen. Otherwise the item with exactly that text.
+  void SetCaption(const std::string& caption) override;
+
+  void CommandNotify(int code) override;
+
+ protected:
+  WindowParams CreateParams() const override;
+
+ private:
+  int IndexOf(const std::string& text) const;
+
+  int itemIndex_ = -1;        // until the window is made; then the window holds it
+  bool programSets_ = false;  // the window's notices meanwhile are none of the user's
 };
 
 class Label : public WinControl {

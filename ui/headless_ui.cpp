@@ -70,6 +70,27 @@ void HeadlessUi::SetChecked(WindowHandle window, bool checked) {
   if (found != windows_.end()) found->second.Params.Checked = checked;
 }
 
+int HeadlessUi::GetItemIndex(WindowHandle window) {
+  auto found = windows_.find(Key(window));
+  return found == windows_.end() ? -1 : found->second.Params.ItemIndex;
+}
+
+void HeadlessUi::SetItemIndex(WindowHandle window, int index) {
+  auto found = windows_.find(Key(window));
+  if (found == windows_.end()) return;
+  WindowParams& params = found->second.Params;
+  if (index < 0 || index >= static_cast<int>(params.Items.size())) index = -1;
+  params.ItemIndex = index;
+  params.Caption = index >= 0 ? params.Items[static_cast<size_t>(index)] : std::string();
+}
+
+void HeadlessUi::SetItems(WindowHandle window, const std::vector<std::string>& items) {
+  auto found = windows_.find(Key(window));
+  if (found == windows_.end()) return;
+  found->second.Params.Items = items;
+  SetItemIndex(window, -1);
+}
+
 void HeadlessUi::SetFocus(WindowHandle window) {
   if (windows_.count(Key(window))) focused_ = window;
 }
@@ -92,12 +113,32 @@ bool HeadlessUi::RunOpenDialog(OpenDialogParams& params) {
 
 void HeadlessUi::Type(WindowHandle window, const std::string& text) {
   auto found = windows_.find(Key(window));
-  if (found != windows_.end()) found->second.Params.Caption = text;
+  if (found == windows_.end()) return;
+  WindowParams& params = found->second.Params;
+  if (params.Kind != WindowKind::ComboBox) {
+    params.Caption = text;
+    return;
+  }
+  // A combo box takes typing only in its edit field, and tells its parent of the edit.
+  if (!params.Editable || !TakesInput(window)) return;
+  params.Caption = text;
+  params.ItemIndex = -1;
+  WinControl* control = found->second.Control;
+  Deliver([control] { control->CommandNotify(kCbnEditChange); });
 }
 
 void HeadlessUi::ClickCheckBox(WindowHandle window) {
   auto found = windows_.find(Key(window));
   if (found != windows_.end()) found->second.Params.Checked = !found->second.Params.Checked;
+}
+
+void HeadlessUi::PickItem(WindowHandle window, int index) {
+  auto found = windows_.find(Key(window));
+  if (found == windows_.end() || !TakesInput(window)) return;
+  if (index < 0 || index >= static_cast<int>(found->second.Params.Items.size())) return;
+  SetItemIndex(window, index);
+  WinControl* control = found->second.Control;
+  Deliver([control] { control->CommandNotify(kCbnSelChange); });
 }
 
 void HeadlessUi::ClickButton(WindowHandle window) {

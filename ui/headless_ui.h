@@ -42,6 +42,9 @@ class HeadlessUi : public IUiBackend {
   std::string GetText(WindowHandle window) override;
   bool GetChecked(WindowHandle window) override;
   void SetChecked(WindowHandle window, bool checked) override;
+  int GetItemIndex(WindowHandle window) override;
+  void SetItemIndex(WindowHandle window, int index) override;
+  void SetItems(WindowHandle window, const std::vector<std::string>& items) override;
   WindowHandle Focused() override { return focused_; }
   void SetFocus(WindowHandle window) override;
   void SetDefaultLook(WindowHandle window, bool isDefault) override;
@@ -64,10 +67,12 @@ class HeadlessUi : public IUiBackend {
   void Elapse(uint64_t ms);
   uint64_t Now() const { return now_; }
 
-  // The user: types a window's whole text, clicks a check box or a button, presses a key
-  // in the focused window (true when its form handled it).
+  // The user: types a window's whole text, clicks a check box or a button, chooses an item
+  // from a combo box's list, presses a key in the focused window (true when its form
+  // handled it).
   void Type(WindowHandle window, const std::string& text);
   void ClickCheckBox(WindowHandle window);
+  void PickItem(WindowHandle window, int index);
   void ClickButton(WindowHandle window);
   bool PressKey(unsigned key, bool shift = false);
   WindowHandle Active() const { return active_; }

@@ -38,6 +38,9 @@ constexpr unsigned kVkEscape = 0x1B;
 constexpr int kBnClicked = 0;
 constexpr int kBnSetFocus = 6;
 constexpr int kBnKillFocus = 7;
+// Combo box notifications: the user chose another item from the list, or edited the text.
+constexpr int kCbnSelChange = 1;
+constexpr int kCbnEditChange = 5;
 
 enum class WindowKind {
   Form,        // a top-level window of our own class
@@ -47,6 +50,9 @@ enum class WindowKind {
   CheckBox,    // a check box that the user ticks and clears
   Label,       // a line of text, as wide as its text at least; no tab stop
   Bevel,       // an etched frame, no tab stop
+  ComboBox,    // a drop-down list of Items, with an edit field when Editable; Height is the
+               // field's, the list drops below it; choices and edits come back through
+               // CommandNotify
   Plain,       // a window of our own class that is never shown (a child when parented):
                // it only receives messages, such as the shell's notifications
 };
@@ -71,6 +77,11 @@ struct WindowParams {
   bool DefaultButton = false;
   bool Checked = false;
   Glyph ButtonGlyph;  // empty: none
+  // A combo box: its list (the program's own texts), whether the user may type any text,
+  // and the item chosen (-1: none; the field then shows Caption).
+  std::vector<std::string> Items;
+  bool Editable = true;
+  int ItemIndex = -1;
 };
 
 class IUiBackend {
@@ -93,7 +104,14 @@ class IUiBackend {
   virtual std::string GetText(WindowHandle window) = 0;
   virtual bool GetChecked(WindowHandle window) = 0;
   virtual void SetChecked(WindowHandle window, bool checked) = 0;
-  // The window with the keyboard focus in this program, or null.
+  // A combo box's chosen item, -1 for none. Choosing one shows its text in the field; none
+  // empties it.
+  virtual int GetItemIndex(WindowHandle window) = 0;
+  virtual void SetItemIndex(WindowHandle window, int index) = 0;
+  // Gives a combo box a new list, with no item chosen.
+  virtual void SetItems(WindowHandle window, const std::vector<std::string>& items) = 0;
+  // The window with the keyboard focus in this program, or null; a control's own when the
+  // focus is in a part of it (a combo box's edit field).
   virtual WindowHandle Focused() = 0;
   virtual void SetFocus(WindowHandle window) = 0;
   // Draws a push button with or without the default button's frame.

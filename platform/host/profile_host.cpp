@@ -147,4 +147,25 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
       old);
 }
 
+bool SystemProfileFile::DeleteKey(const std::string& file, const std::string& section,
+                                  const std::string& key) {
+  std::string target = file;
+  if (char* resolved = realpath(file.c_str(), nullptr)) {
+    target = resolved;
+    free(resolved);
+  }
+  struct stat old {};
+  const auto bytes = ReadWhole(target, &old);
+  if (!bytes) return false;
+  if (IsUtf16(*bytes)) {
+    const std::string text = Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()));
+    const std::string changed = IniRemoveKey(text, section, key);
+    return changed == text ||
+           ReplaceFile(target, std::string(kUtf16Mark) + Utf16LeFromUtf8(changed), old);
+  }
+  // The names are ASCII, the same bytes in every code page.
+  const std::string changed = IniRemoveKey(*bytes, section, key);
+  return changed == *bytes || ReplaceFile(target, changed, old);
+}
+
 }  // namespace tapesto

@@ -134,4 +134,11 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
                                     path.c_str()) != 0;
 }
 
+// Names are the program's own ASCII: no conversion of the file is needed.
+bool SystemProfileFile::DeleteKey(const std::string& file, const std::string& section,
+                                  const std::string& key) {
+  return WritePrivateProfileStringW(Utf16(section).c_str(), Utf16(key).c_str(), nullptr,
+                                    Utf16(file).c_str()) != 0;
+}
+
 }  // namespace tapesto

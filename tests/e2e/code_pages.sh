@@ -101,7 +101,7 @@ for try in 1 2 3; do
   probe window "$out" "$dialog" 1 10000 && break
   [ "$try" = 3 ] && fail "no dialog after a middle press ($(result))"
 done
-probe text "$out" "$dialog" 50 52 || fail "no text in the noon row"
+probe text "$out" "$dialog" 50 72 || fail "no text in the noon row"
 [ "$(result)" = "$jpeg" ] || fail "the noon row shows '$(result)'"
 import -window root "$shots/code-page-$code_page-dialog.png"
 echo "ok: [$code_page] the dialog titled $dialog shows $jpeg"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Each slot's image within a second of its start, not at the ten-minute tick after it, under
 # Wine with the faked clock: started at 05:59:00 with the morning at 06:00; then noon's start
-# moved to a few minutes ahead in the file and saved with OK in the settings dialog; and a
-# resume from sleep running the tick at once.
+# moved to a few minutes ahead in the file and saved with OK in the settings dialog, which
+# applies the present slot's new picture at once; and a resume from sleep that sets the timer
+# for the next start anew.
 source "$(dirname "$0")/lib.sh"
 setup_all 05:58:30
 out=$(win_path "$work/out")
@@ -33,7 +34,8 @@ expect_on_time "$prog_win\\slot1.bmp" "$morning_at" "the morning"
 echo "ok: started at $started, the morning's image at $seen"
 
 # The user moves noon's start in the file, types another morning picture and saves with OK.
-# Nothing is applied on saving; a resume runs the tick, which finds the new morning picture.
+# The present slot's picture changed: OK applies it at once. A resume then runs the tick,
+# which computes the day's starts again and sets the timer for noon anew.
 # Noon's start two minutes ahead, three late in a minute: time for the dialog's steps.
 now=$(now)
 noon=$((10#${now:0:2} * 60 + 10#${now:3:2} + (10#${now:6:2} < 30 ? 2 : 3)))
@@ -47,19 +49,19 @@ for _ in 1 2 3; do
   probe window "$out" "$dialog" 1 5000 && shown=1 && break
 done
 [ -n "$shown" ] || fail "a middle press showed no dialog"
-probe settext "$dialog" 50 20 "$prog_win\\slot3.bmp" || fail "no morning box in the dialog"
-probe click "$dialog" 269 223 || fail "no OK button in the dialog"
+probe settext "$dialog" 50 40 "$prog_win\\slot3.bmp" || fail "no morning box in the dialog"
+probe click "$dialog" 373 297 || fail "no OK button in the dialog"
 probe window "$out" "$dialog" 0 15000 || fail "OK left the dialog open"
-read_desktop
-[ "$(desktop_value Wallpaper)" = "$prog_win\\slot1.bmp" ] || fail "OK applied '$(desktop_value Wallpaper)'"
+wait_value Wallpaper "$prog_win\\slot3.bmp" "OK with a new picture for the present slot"
+grep -qx "STime=$noon" <(tr -d '\r' <"$prog/tapesto.ini") || fail "OK lost noon's start in the file"
 # WM_POWERBROADCAST with PBT_APMRESUMEAUTOMATIC, posted as Wine's own broadcast of it
 # reaches no other process's window.
 probe post "$main_caption" 0x218 0x12
-wait_value Wallpaper "$prog_win\\slot3.bmp" "the resume after OK"
 [[ "$(now)" < "$noon_at" ]] || fail "the dialog's steps lasted until $(now), past noon's start"
-echo "ok: OK saved the new morning picture and a resume applied it at $(now)"
+echo "ok: OK saved the new morning picture and applied it at once, at $(now)"
 
-# Noon, a JPEG, is converted into tapesto.bmp at its new start, before the tick at 06:09.
+# Noon, a JPEG, is converted into tapesto.bmp at its new start (after the resume), before the
+# tick at 06:09.
 expect_on_time "$prog_win\\tapesto.bmp" "$noon_at" "noon at its new start"
 echo "ok: noon moved to $noon_at, its image at $seen"
 

@@ -93,7 +93,7 @@ read -r _ left top right bottom <<<"$(head -n1 <<<"$state")"
 # Centred on the 1024 x 768 desktop at the first show.
 [ "$left" = $(((1024 - (right - left)) / 2)) ] && [ "$top" = $(((768 - (bottom - top)) / 2)) ] ||
   fail "not centred: $left $top $right $bottom"
-expect_focus "Edit 40 16 $(win_path "$prog")\\slot1.bmp"
+expect_focus "Edit 40 36 $(win_path "$prog")\\slot1.bmp"
 echo "ok: shown centred, the morning path in the first box"
 
 # The keys reach the desktop's X window; Wine hands them to the focused control.
@@ -103,26 +103,28 @@ xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus 
 sleep 1
 import -window root "$shots/settings_dialog.png"
 
-# The whole tab order, by each control's kind and place, and back to the start.
+# The whole tab order, by each control's kind and place, and back to the start: the boxes
+# of the start times and of the place come last, after ヘルプ.
 walked=()
-for _ in $(seq 23); do
+for _ in $(seq 30); do
   step Tab
   walked+=("$(cut -d' ' -f1-3 <<<"$now")")
 done
-expected_walk="Button 303 15|Edit 40 48|Button 303 47|Edit 40 112|Button 303 111|Button 369 16|\
-Button 369 48|Button 369 112|Edit 25 168|Button 288 167|Edit 354 168|Button 233 211|\
-Button 313 211|Button 16 211|Button 424 16|Button 424 48|Button 424 112|Edit 40 80|\
-Button 303 79|Button 369 80|Button 424 80|Button 393 211|Edit 40 16"
+expected_walk="Button 303 35|Edit 40 68|Button 303 67|Edit 40 132|Button 303 131|Button 369 36|\
+Button 369 68|Button 369 132|Edit 25 188|Button 288 187|Edit 354 188|Button 337 285|\
+Button 417 285|Button 16 285|Button 424 36|Button 424 68|Button 424 132|Edit 40 100|\
+Button 303 99|Button 369 100|Button 424 100|Button 497 285|ST1|ST2|ST3|ST4|\
+ComboBox 25 250|Edit 290 250|Edit 468 250|Edit 40 36"
 [ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
 steps shift+Tab shift+Tab
-expect_focus "Button 424 80 ｻｲｽﾞ"
+expect_focus "Edit 290 250"
 steps Tab Tab
-expect_focus "Edit 40 16"
+expect_focus "Edit 40 36"
 echo "ok: Tab and Shift+Tab follow the tab order"
 
 # Esc cancels; moved before, the dialog comes back where it was hidden.
 act move "$caption" 30 40
-act settext "$caption" 50 52 'typed but cancelled'
+act settext "$caption" 50 72 'typed but cancelled'
 press Escape
 wait_dialog 0
 unchanged_ini
@@ -130,14 +132,14 @@ act post "dialog host" 1025
 wait_dialog 1
 read -r _ left top _ <<<"$(head -n1 <<<"$state")"
 [ "$left $top" = "30 40" ] || fail "shown again at $left $top, not where it was hidden"
-act text "$out" "$caption" 50 52
+act text "$out" "$caption" 50 72
 [ "$(result)" = "$(win_path "$prog")\\slot2.jpg" ] || fail "the cancelled text came back: $(result)"
 echo "ok: Esc discards, the next show refills and opens where the dialog was hidden"
 
 # Enter on a focused button presses that button: ｷｬﾝｾﾙ (tab order 13).
-expect_focus "Edit 40 16"
+expect_focus "Edit 40 36"
 steps Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-expect_focus "Button 313 211 ｷｬﾝｾﾙ"
+expect_focus "Button 417 285 ｷｬﾝｾﾙ"
 press Return
 wait_dialog 0
 unchanged_ini
@@ -145,11 +147,11 @@ echo "ok: Enter on ｷｬﾝｾﾙ cancels"
 
 # Enter in an edit box presses OK: the profile functions write tapesto.ini.
 act post "dialog host" 1025
-expect_focus "Button 313 211"  # the focus comes back where it was
+expect_focus "Button 417 285"  # the focus comes back where it was
 steps shift+Tab shift+Tab
-expect_focus "Edit 354 168"
-act settext "$caption" 50 84 'C:\夕焼け\空.bmp'
-act settext "$caption" 360 172 '-start'
+expect_focus "Edit 354 188"
+act settext "$caption" 50 104 'C:\夕焼け\空.bmp'
+act settext "$caption" 360 192 '-start'
 press Return
 wait_dialog 0
 iconv -f CP932 -t UTF-8 "$prog/tapesto.ini" | tr -d '\r' >"$work/saved.ini"
@@ -182,7 +184,7 @@ echo "ok: Enter in an edit box saves Tile 2 as 0, Stretch 2 as 1, keeps STime, a
 # 参照... on the morning row: the images filter, opened on the row's file, a bitmap preview.
 act post "dialog host" 1025
 wait_dialog 1
-act click "$caption" 320 25
+act click "$caption" 320 45
 act filedialog "$out" 20000 leave
 state=$(result)
 grep -qx 'filter 対応ﾌｫｰﾏｯﾄ (\*.bmp;\*.jpg;\*.jpeg)' <<<"$state" || fail "filter: $state"
@@ -192,47 +194,47 @@ grep -qx 'sizeable 1' <<<"$state" || fail "not resizable: $state"
 grep -qx 'preview \[32 × 24\]' <<<"$state" || fail "bitmap preview: $state"
 act filedialog "$out" 5000 "$dir_win\\scene.jpg"
 wait_dialog 1
-act text "$out" "$caption" 50 20
+act text "$out" "$caption" 50 40
 [ "$(result)" = "$dir_win\\scene.jpg" ] || fail "the confirmed file is not in the box: $(result)"
 echo "ok: 参照... opens on the images filter and the row's file, previews it; the row takes the file"
 
 # Opened on a JPEG: our decoder previews it. A broken one previews nothing and says nothing.
-act click "$caption" 320 25
+act click "$caption" 320 45
 act filedialog "$out" 20000 leave
 grep -qx 'preview \[320 × 200\]' <<<"$(result)" || fail "JPEG preview: $(result | tr '\n' '|')"
 import -window root "$shots/settings_file_dialog.png"
 act filedialog "$out" 5000 cancel
 wait_dialog 1
 printf 'not a jpeg' >"$prog/broken.jpg"
-act settext "$caption" 50 116 "$dir_win\\broken.jpg"
-act click "$caption" 320 121
+act settext "$caption" 50 136 "$dir_win\\broken.jpg"
+act click "$caption" 320 141
 act filedialog "$out" 20000 cancel
 grep -qx 'preview \[\]' <<<"$(result)" || fail "broken JPEG preview: $(result | tr '\n' '|')"
 wait_dialog 1
 probe errorbox "$out" tapesto 1000 && fail "an error box for a broken preview"
-act text "$out" "$caption" 50 20
+act text "$out" "$caption" 50 40
 [ "$(result)" = "$dir_win\\scene.jpg" ] || fail "cancelling changed the row: $(result)"
 echo "ok: a JPEG is previewed at 320 × 200, a broken one shows an empty preview"
 
 # The companion row: the programs filter; cancelling leaves the box.
-act click "$caption" 305 178
+act click "$caption" 305 198
 act filedialog "$out" 20000 cancel
 grep -qx 'filter 実行ﾌｧｲﾙ (\*.exe)' <<<"$(result)" || fail "filter: $(result)"
 sleep 1
-act text "$out" "$caption" 30 172
+act text "$out" "$caption" 30 192
 [ -z "$(result)" ] || fail "the companion box changed: $(result)"
 echo "ok: the companion row's 参照... opens on the programs filter"
 
 # An option quoted for its spaces: saved with one pair more, shown again as typed.
 option='"C:\comp dir\memo file.txt"'
-probe settext "$caption" 360 172 "$option"
-probe click "$caption" 269 223  # OK
+probe settext "$caption" 360 192 "$option"
+probe click "$caption" 373 297  # OK
 wait_dialog 0
 grep -qxF "Option=\"$option\"" <(tr -d '\r' <"$prog/tapesto.ini") ||
   fail "the option as saved: $(grep -a Option "$prog/tapesto.ini")"
 probe post "dialog host" 1025
 wait_dialog 1
-probe text "$out" "$caption" 360 172
+probe text "$out" "$caption" 360 192
 [ "$(result)" = "$option" ] || fail "the option came back as [$(result)]"
 import -window root "$shots/settings_dialog_quoted_option.png"
 echo "ok: a quoted option is saved with a pair more and comes back with its quotes"
@@ -246,7 +248,7 @@ wine_tool reg add 'HKCR\.ini' /ve /d TapestoTestEditor /f >/dev/null
 wine_tool reg add 'HKCR\TapestoTestEditor\shell\open\command' /ve \
   /d "\"$dir_win\\editor\\editor.exe\" \"%1\"" /f >/dev/null
 rm "$prog/tapesto.ini"
-probe click "$caption" 52 223  # 詳細
+probe click "$caption" 52 297  # 詳細
 for _ in $(seq 300); do [ -e "$prog/editor/args.txt" ] && break; sleep 0.1; done
 [ -e "$prog/editor/args.txt" ] || fail "詳細 started no editor"
 grep -qiF "\"$dir_win\\tapesto.ini\"" "$prog/editor/args.txt" ||
@@ -283,7 +285,7 @@ echo "ok: 詳細 makes the missing tapesto.ini with the start times, then opens 
 # ヘルプ with no help.chm beside the program (a user who copied only tapesto.exe): the
 # error box names the file; the dialog stays.
 [ ! -e "$prog/help.chm" ] || fail "help.chm is beside the program"
-act click "$caption" 429 223  # ヘルプ
+act click "$caption" 533 297  # ヘルプ
 probe boxshown tapesto 30000 || fail "ヘルプ without help.chm: no error box"
 import -window root "$shots/settings_dialog_no_help.png"
 probe errorbox "$out" tapesto 10000 || fail "ヘルプ without help.chm: the box went"

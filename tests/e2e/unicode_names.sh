@@ -96,10 +96,10 @@ for try in 1 2 3; do
 done
 # The dialog opens with the focus in the morning box, which shows the file's name.
 for _ in $(seq 50); do
-  probe window "$out" "$dialog" 1 1000 && grep -q '^focus Edit 40 16 ' "$work/out" && break
+  probe window "$out" "$dialog" 1 1000 && grep -q '^focus Edit 40 36 ' "$work/out" && break
   sleep 0.2
 done
-grep -qx 'focus Edit 40 16 start.bmp' "$work/out" || fail "the dialog opened with: $(result)"
+grep -qx 'focus Edit 40 36 start.bmp' "$work/out" || fail "the dialog opened with: $(result)"
 # Pasted into the morning box with Ctrl+V, as a name copied from Explorer: xdotool can type
 # characters that no key has, but under Wine's Japanese locale it dropped the "á" of Dvořák.
 # The keys go to the dialog's X window.
@@ -110,7 +110,7 @@ dialog_window=$(xdotool search --name "$dialog" | head -n1)
 # Keys that Wine dropped while it activated the window are pressed again.
 morning_box() {
   for _ in $(seq 15); do
-    probe text "$out" "$dialog" 50 20 || fail "no text in the morning box"
+    probe text "$out" "$dialog" 50 40 || fail "no text in the morning box"
     [ "$(result)" = "$1" ] && return 0
     sleep 0.2
   done

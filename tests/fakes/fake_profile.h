@@ -33,8 +33,17 @@ class FakeProfile : public IProfileFile {
     return true;
   }
 
+  bool DeleteKey(const std::string& file, const std::string& section,
+                 const std::string& key) override {
+    deletes.push_back({file, section, key, ""});
+    const auto it = files.find(file);
+    if (it != files.end()) it->second = IniRemoveKey(it->second, section, key);
+    return true;
+  }
+
   std::map<std::string, std::string> files;  // path -> text; no entry: no file
   std::vector<Write> writes;                 // every write asked for, refused ones included
+  std::vector<Write> deletes;                // every key taken out (value empty)
   int refuseWrite = 0;                       // 1-based number of the write to refuse
 };
 

@@ -106,6 +106,7 @@ TEST_F(LongRun, TenThousandTicksKeepTheHeapFlatAndShowEveryBrokenJpeg) {
     // The fakes' own records would grow; the program keeps nothing of them.
     ui.errorBoxes.clear();
     log.clear();
+    tray.requests.clear();  // the tip changes with the slot
 
     const size_t heap = HeapInUse();
     if (tick < kWindow) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/main_form.h"
@@ -421,6 +422,208 @@ TEST_F(Win32Backend, ABroadcastReturnsToItsSenderBeforeTheTickRuns) {
   application.ProcessMessages();
   EXPECT_EQ(applied(), 1);  // one tick for both
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A form in the settings dialog's font: an edit box and two combo boxes on rows of 20
+// pixels, a default button and a cancel one.
+class ComboPanel : public Form {
+ public:
+  explicit ComboPanel(Component* owner) : Form(owner) {
+    ClientWidth = 320;
+    ClientHeight = 100;
+    FontName = "ＭＳ Ｐゴシック";
+    FontHeight = 12;
+    edit = Make<Edit>(8, 8);
+    combo = Make<ComboBox>(8, 36);
+    combo->Items = {"日の出", "日の入り", "夜明け", "日暮れ"};
+    list = Make<ComboBox>(8, 64);
+    list->Items = {"東京都 (新宿区)", "大阪府", "札幌市"};
+    list->Editable = false;
+    ok = Make<Button>(232, 8);
+    ok->Default = true;
+    ok->OnClick = [this](Component*) { pressed.push_back("ok"); };
+    cancel = Make<Button>(232, 36);
+    cancel->Cancel = true;
+    cancel->OnClick = [this](Component*) { pressed.push_back("cancel"); };
+    for (ComboBox* box : {combo, list})
+      box->OnChange = [this](Component* sender) {
+        auto* changed = static_cast<ComboBox*>(sender);
+        changes.push_back(changed->Text() + "#" + std::to_string(changed->ItemIndex()));
+      };
+  }
+  template <typename Control>
+  Control* Make(int left, int top) {
+    auto* control = new Control(this);
+    control->SetParent(this);
+    control->SetBounds(left, top, std::is_same_v<Control, Button> ? 75 : 200,
+                       std::is_same_v<Control, Button> ? 25 : 20);
+    return control;
+  }
+  Edit* edit;
+  ComboBox* combo;
+  ComboBox* list;
+  Button* ok;
+  Button* cancel;
+  std::vector<std::string> pressed;  // the buttons' clicks
+  std::vector<std::string> changes;  // text#index as each OnChange saw them
+};
+
+HWND Window(WinControl* control) { return static_cast<HWND>(control->Handle()); }
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::vector<std::wstring> ListOf(HWND combo) {
+  std::vector<std::wstring> items;
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring item(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(item);
+  }
+  return items;
+}
+
+HWND EditFieldOf(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+// Runs under each code page (tests/CMakeLists.txt): the texts go in and come back as UTF-16.
+TEST(CodePages, AComboBoxShowsAndGivesBackItsItemsAndTextsExactly) {
+  RecordingWin32Ui ui;
+  Application application(ui);
+  application.SetTitle("tapesto");
+  ComboPanel* panel = application.CreateForm<ComboPanel>();
+  panel->list->SetItemIndex(0);
+  panel->combo->SetText("夜明けの空");
+  HWND combo = Window(panel->combo), list = Window(panel->list);
+  EXPECT_EQ(ListOf(combo),
+            (std::vector<std::wstring>{L"日の出", L"日の入り", L"夜明け", L"日暮れ"}));
+  EXPECT_EQ(ListOf(list), (std::vector<std::wstring>{L"東京都 (新宿区)", L"大阪府", L"札幌市"}));
+  EXPECT_EQ(WindowText(EditFieldOf(combo)), L"夜明けの空");
+  EXPECT_EQ(WindowText(list), L"東京都 (新宿区)");
+  EXPECT_EQ(panel->list->Text(), "東京都 (新宿区)");
+
+  // Typed by the user, and chosen as the system tells it: given back exactly.
+  SetWindowTextW(EditFieldOf(combo), L"日暮れ時 ☀");
+  EXPECT_EQ(panel->combo->Text(), "日暮れ時 ☀");
+  EXPECT_EQ(panel->combo->ItemIndex(), -1);
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  SendMessageW(Window(panel), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+  EXPECT_EQ(panel->changes, std::vector<std::string>{"日の入り#1"});
+  EXPECT_EQ(WindowText(EditFieldOf(combo)), L"日の入り");
+  SendMessageW(list, CB_SETCURSEL, 2, 0);
+  SendMessageW(Window(panel), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  EXPECT_EQ(panel->changes, (std::vector<std::string>{"日の入り#1", "札幌市#2"}));
+
+  // A new list, given to the window.
+  panel->list->SetItems({"日の入り", "東京都 (新宿区)"});
+  EXPECT_EQ(ListOf(list), (std::vector<std::wstring>{L"日の入り", L"東京都 (新宿区)"}));
+  EXPECT_EQ(panel->list->ItemIndex(), -1);
+  EXPECT_EQ(panel->changes.size(), 2u);
+}
+
+// Presses a key in the focused window and lets the loop route it.
+void Press(Application& application, UINT key, UINT msg = WM_KEYDOWN) {
+  const LPARAM alt = msg == WM_SYSKEYDOWN ? 0x20000000 : 0;
+  PostMessageW(GetFocus(), msg, key, 1 | alt);
+  PostMessageW(GetFocus(), msg + 1, key, 0xC0000001 | alt);
+  application.ProcessMessages();
+}
+
+TEST_F(Win32Backend, AComboBoxTakesTheDialogKeysButEnterAndEscCloseItsDroppedList) {
+  ComboPanel* panel = application.CreateForm<ComboPanel>();
+  panel->combo->SetItemIndex(0);
+  panel->Show();
+  ASSERT_EQ(GetFocus(), Window(panel->edit));
+  HWND combo = Window(panel->combo), field = EditFieldOf(combo);
+
+  // Reached with Tab, the real focus is in its edit field, whose text is selected.
+  Press(application, VK_TAB);
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(panel->FocusedControl(), panel->combo);
+  DWORD start = 1, end = 0;
+  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 3u);
+  Press(application, VK_TAB);
+  EXPECT_EQ(GetFocus(), Window(panel->list));
+  EXPECT_EQ(panel->FocusedControl(), panel->list);
+  Press(application, VK_TAB);
+  EXPECT_EQ(GetFocus(), Window(panel->ok));
+
+  // Enter and Esc in the field press the dialog's buttons.
+  SetFocus(combo);
+  EXPECT_EQ(GetFocus(), field);
+  Press(application, VK_RETURN);
+  Press(application, VK_ESCAPE);
+  EXPECT_EQ(panel->pressed, (std::vector<std::string>{"ok", "cancel"}));
+
+  // Alt+Down drops the list, Down goes to the next item, Enter takes it and only closes the
+  // list; Esc only closes it, in either kind of box.
+  Press(application, VK_DOWN, WM_SYSKEYDOWN);
+  ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  Press(application, VK_DOWN);
+  Press(application, VK_RETURN);
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(panel->combo->ItemIndex(), 1);
+  EXPECT_EQ(panel->combo->Text(), "日の入り");
+  Press(application, VK_DOWN, WM_SYSKEYDOWN);
+  ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  Press(application, VK_ESCAPE);
+  EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  SetFocus(Window(panel->list));
+  Press(application, VK_DOWN, WM_SYSKEYDOWN);
+  ASSERT_TRUE(SendMessageW(Window(panel->list), CB_GETDROPPEDSTATE, 0, 0));
+  Press(application, VK_ESCAPE);
+  EXPECT_FALSE(SendMessageW(Window(panel->list), CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(panel->pressed, (std::vector<std::string>{"ok", "cancel"}));
+  EXPECT_EQ(panel->changes, std::vector<std::string>{"日の入り#1"});
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The fields line up with an edit box on a row of 20 pixels at each scale, and the list
+// drops ten items deep.
+TEST(Win32ComboBox, ItsFieldIsAsHighAsAnEditBoxAndItsListTenItemsDeep) {
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    RecordingWin32Ui ui(dpi);
+    Application application(ui);
+    ComboPanel* panel = application.CreateForm<ComboPanel>();
+    std::vector<std::string> items = panel->list->Items;
+    for (int i = 0; i < 12; ++i) items.push_back(std::to_string(i));
+    panel->list->SetItems(items);
+    RECT edit, combo, list;
+    GetWindowRect(Window(panel->edit), &edit);
+    GetWindowRect(Window(panel->combo), &combo);
+    GetWindowRect(Window(panel->list), &list);
+    const int height = MulDiv(20, dpi, 96);
+    EXPECT_EQ(edit.bottom - edit.top, height);
+    EXPECT_EQ(combo.bottom - combo.top, height);
+    EXPECT_EQ(list.bottom - list.top, height);
+    EXPECT_EQ(combo.top - edit.top, MulDiv(28, dpi, 96));
+
+    panel->Show();
+    SendMessageW(Window(panel->list), CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(Window(panel->list), &info));
+    RECT dropped;
+    GetWindowRect(info.hwndList, &dropped);
+    const auto item = static_cast<int>(SendMessageW(Window(panel->list), CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GE(dropped.bottom - dropped.top, 10 * item);
+    EXPECT_LT(dropped.bottom - dropped.top, 11 * item);
+    SendMessageW(Window(panel->list), CB_SHOWDROPDOWN, FALSE, 0);
+  }
 }
 
 }  // namespace

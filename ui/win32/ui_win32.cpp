@@ -73,6 +73,22 @@ WinControl* Bound(HWND hwnd) {
   return found == Bindings().end() ? nullptr : found->second;
 }
 
+// The window of ours that window is or lies in: a part of a control, such as a combo box's
+// edit field, has no object of its own.
+HWND OursOrAncestor(HWND window) {
+  for (; window;
+       window = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr)
+    if (Bound(window)) return window;
+  return nullptr;
+}
+
+// The combo box of ours whose list is dropped down, with window in it; null for none.
+HWND DroppedComboBox(HWND window) {
+  HWND ours = OursOrAncestor(window);
+  if (!ours || !dynamic_cast<ComboBox*>(Bound(ours))) return nullptr;
+  return SendMessageW(ours, CB_GETDROPPEDSTATE, 0, 0) ? ours : nullptr;
+}
+
 // The control that a child notification names: ours, and a child of the receiving window.
 WinControl* NotifyingChild(HWND parent, HWND child) {
   if (!child || GetAncestor(child, GA_PARENT) != parent) return nullptr;
@@ -227,6 +243,8 @@ bool RouteFormKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  // While a combo box's list is dropped, Enter and Esc only close it, as in a dialog.
+  if (msg.wParam != VK_TAB && DroppedComboBox(msg.hwnd)) return false;
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || GetClassLongPtrW(root, GCW_ATOM) != formAtom) return false;
   WinControl* form = Bound(root);
@@ -257,10 +275,43 @@ void FitLabel(HWND label, HFONT font) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool IsEdit(HWND window) {
+bool IsClass(HWND window, const wchar_t* className) {
   wchar_t name[16] = L"";
   GetClassNameW(window, name, 16);
-  return lstrcmpiW(name, L"Edit") == 0;
+  return lstrcmpiW(name, className) == 0;
+}
+
+// The window height of a combo box is its field's and its dropped list's together.
+constexpr int kDroppedItems = 10;
+
+void AddItems(HWND combo, const std::vector<std::string>& items) {
+  for (const std::string& item : items)
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf16(item).c_str()));
+}
+
+// Sizes a combo box's field to height, as an edit box of that height beside it, whatever its
+// font; its list drops about kDroppedItems deep.
+void FitComboBox(HWND combo, int height) {
+  RECT rect;
+  GetWindowRect(combo, &rect);
+  const int width = rect.right - rect.left;
+  // The common controls of version 6 count the items; the older ones take the window's height.
+  // First: a resized window takes back the field's height that Wine finds for the font.
+  SendMessageW(combo, CB_SETMINVISIBLE, kDroppedItems, 0);
+  const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+  if (item != CB_ERR)
+    SetWindowPos(combo, nullptr, 0, 0, width, height + kDroppedItems * static_cast<int>(item) + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The window has borders of the system's around the height set here, and Wine reads back
+  // another height than it was given: measured, and corrected from what was set.
+  LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int pass = 0; pass < 3 && field != CB_ERR; ++pass) {
+    GetWindowRect(combo, &rect);
+    const int off = height - (rect.bottom - rect.top);
+    if (off == 0 || field + off <= 0) break;
+    field += off;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+  }
 }
 
 }  // namespace
@@ -414,6 +465,16 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
     case WindowKind::Bevel:
       child(0, kBevelClass, 0);
       break;
+    case WindowKind::ComboBox:
+      child(0, L"COMBOBOX",
+            WS_VSCROLL | (params.Editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST));
+      if (!hwnd) break;
+      AddItems(hwnd, params.Items);
+      if (params.ItemIndex >= 0)
+        SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(params.ItemIndex), 0);
+      else if (params.Editable)
+        SetWindowTextW(hwnd, caption.c_str());
+      break;
     case WindowKind::Plain:
       hwnd = CreateWindowExW(0, kPlainClass, caption.c_str(), parent ? WS_CHILD : WS_POPUP,
                              params.Left, params.Top, params.Width, params.Height, Hwnd(parent),
@@ -433,6 +494,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   if (params.Kind == WindowKind::Label) FitLabel(hwnd, font);
+  // The font sets the field's height: fitted after it.
+  if (params.Kind == WindowKind::ComboBox) FitComboBox(hwnd, Scale(params.Height));
   return hwnd;
 }
 
@@ -507,12 +570,33 @@ void Win32Ui::SetChecked(WindowHandle window, bool checked) {
   SendMessageW(Hwnd(window), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-WindowHandle Win32Ui::Focused() { return GetFocus(); }
+int Win32Ui::GetItemIndex(WindowHandle window) {
+  const LRESULT index = SendMessageW(Hwnd(window), CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void Win32Ui::SetItemIndex(WindowHandle window, int index) {
+  SendMessageW(Hwnd(window), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void Win32Ui::SetItems(WindowHandle window, const std::vector<std::string>& items) {
+  SendMessageW(Hwnd(window), CB_RESETCONTENT, 0, 0);
+  AddItems(Hwnd(window), items);
+}
+
+WindowHandle Win32Ui::Focused() {
+  HWND focus = GetFocus();
+  HWND ours = OursOrAncestor(focus);
+  return ours ? ours : focus;
+}
 
 void Win32Ui::SetFocus(WindowHandle window) {
   ::SetFocus(Hwnd(window));
   // As a dialog does: an edit box reached by the keyboard has its text selected.
-  if (IsEdit(Hwnd(window))) SendMessageW(Hwnd(window), EM_SETSEL, 0, -1);
+  if (IsClass(Hwnd(window), L"Edit"))
+    SendMessageW(Hwnd(window), EM_SETSEL, 0, -1);
+  else if (IsClass(Hwnd(window), L"ComboBox"))
+    SendMessageW(Hwnd(window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 void Win32Ui::SetDefaultLook(WindowHandle window, bool isDefault) {

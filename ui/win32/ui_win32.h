@@ -39,6 +39,9 @@ class Win32Ui : public IUiBackend {
   std::string GetText(WindowHandle window) override;
   bool GetChecked(WindowHandle window) override;
   void SetChecked(WindowHandle window, bool checked) override;
+  int GetItemIndex(WindowHandle window) override;
+  void SetItemIndex(WindowHandle window, int index) override;
+  void SetItems(WindowHandle window, const std::vector<std::string>& items) override;
   WindowHandle Focused() override;
   void SetFocus(WindowHandle window) override;
   void SetDefaultLook(WindowHandle window, bool isDefault) override;
