@@ -196,3 +196,122 @@ TEST(SamePath, ComparesBytes) {
 
 }  // namespace
 }  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+// A real wait to a local start with the zone's daylight saving switch in between.
+TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
+  struct Case {
+    const char* what;
+    CivilDate day;
+    LocalTime now;  // before the switch where it is shown twice: the first showing
+    int32_t start;  // the morning's start
+    int64_t wait;
+    bool secondShowing = false;
+  } cases[] = {
+      {"spring: 01:50 CET to 03:00 CEST", {2026, 3, 29}, {1, 50}, 180, 10 * 60000},
+      {"spring: a start the switch skips comes at the switch", {2026, 3, 29}, {1, 50}, 150,
+       10 * 60000},
+      {"spring: a second before", {2026, 3, 29}, {1, 59, 59}, 180, 1000},
+      {"autumn: 01:50 CEST to 03:00 CET", {2026, 10, 25}, {1, 50}, 180, 130 * 60000},
+      {"autumn: the first 02:30", {2026, 10, 25}, {2, 10}, 150, 20 * 60000},
+      {"autumn: the second 02:30", {2026, 10, 25}, {2, 10}, 150, 20 * 60000, true},
+      {"a day without a switch", {2026, 6, 21}, {1, 50}, 180, 70 * 60000},
+  };
+  for (const Case& c : cases) {
+    Settings s = WithStarts(c.start, 450, 960, 1140);
+    FakeClock clock;
+    clock.UseBerlinZone();
+    clock.SetLocal({c.day, c.now});
+    if (c.secondShowing) clock.SetUtc(clock.UtcNow() + 3600000);
+    DayPlan plan;
+    const int64_t now = clock.UtcNow();
+    const auto next = FindNextChange(s, clock, now, plan);
+    ASSERT_TRUE(next) << c.what;
+    EXPECT_EQ(next->Utc - now, c.wait) << c.what;
+    EXPECT_EQ(next->Slot, 1) << c.what;
+    // The chain agrees: the morning a millisecond after, not a millisecond before.
+    Selection current;
+    clock.SetUtc(next->Utc - 1);
+    SelectCurrentSlot(s, clock, current);
+    EXPECT_EQ(current.Slot, 4) << c.what;
+    clock.SetUtc(next->Utc);
+    SelectCurrentSlot(s, clock, current);
+    EXPECT_EQ(current.Slot, 1) << c.what;
+  }
+}
+
+// A sun start is that day's event with its offset, in local time, to the nearest minute; a
+// day without the event takes the slot's clock time.
+TEST(StartsOfDay, SunStartsAreTheDaysEventsInLocalTime) {
+  Settings s = WithStarts(270, 450, 960, 1140);
+  s.Location = {35.6895, 139.6917};
+  s.Slots[0].Sun = SunStart{SunEvent::Rise, 0};
+  s.Slots[2].Sun = SunStart{SunEvent::Set, -60};
+  FakeClock clock;  // Japan
+  const CivilDate day{2026, 6, 21};
+  const DayStarts starts = StartsOfDay(s, day, clock);
+  const int64_t midnight = DaysFromCivil(day) * kMsPerDay - 9 * 3600000;
+  const int64_t rise = *SunEventUtc(SunEvent::Rise, day, s.Location) - midnight;
+  const int64_t set = *SunEventUtc(SunEvent::Set, day, s.Location) - midnight;
+  EXPECT_EQ(starts[0], (rise + 30000) / 60000);
+  EXPECT_NEAR(starts[0], 4 * 60 + 25, 1);  // Tokyo's sunrise at midsummer: 4:25 and a half
+  EXPECT_EQ(starts[1], 450);
+  EXPECT_EQ(starts[2], (set + 30000) / 60000 - 60);
+  EXPECT_EQ(starts[3], 1140);
+
+  // Far north at midsummer: no dusk, so the night keeps its clock time.
+  s.Location = {69.6492, 18.9553};  // Tromsø
+  s.Slots[3].Sun = SunStart{SunEvent::Dusk, 0};
+  clock.offsetMinutes = 120;
+  EXPECT_EQ(StartsOfDay(s, day, clock)[3], 1140);
+}
+
+// Over a whole year of sun starts in a zone with daylight saving: from any moment, the next
+// change found is exactly the first later minute at which the chain chooses another slot.
+TEST(FindNextChange, FollowsTheSunThroughAWholeYear) {
+  Settings s = WithStarts(270, 600, 960, 1380);
+  s.Location = {52.52, 13.405};  // Berlin
+  s.Slots[0].Sun = SunStart{SunEvent::Dawn, 0};
+  s.Slots[1].Sun = SunStart{SunEvent::Rise, 120};
+  s.Slots[2].Sun = SunStart{SunEvent::Set, -30};
+  s.Slots[3].Sun = SunStart{SunEvent::Dusk, 15};
+  FakeClock clock;
+  clock.UseBerlinZone();
+  clock.SetLocal({{2026, 1, 1}, {0, 0}});
+  const int64_t first = clock.UtcNow();
+  const int64_t last = first + 366 * kMsPerDay;
+
+  struct Change {
+    int64_t utc;
+    int slot;
+  };
+  std::vector<Change> changes;
+  DayPlan plan;
+  Selection current;
+  int previous = 0;
+  for (int64_t t = first; t <= last + 2 * kMsPerDay; t += 60000) {
+    clock.SetUtc(t);
+    SelectCurrentSlot(s, clock, current, plan);
+    if (previous && current.Slot != previous) changes.push_back({t, current.Slot});
+    previous = current.Slot;
+  }
+  // Four changes a day at this latitude, every day of the year.
+  EXPECT_GE(changes.size(), 4u * 366);
+
+  size_t upcoming = 0;
+  int checked = 0;
+  for (int64_t t = first; t <= last; t += 37 * 60000 + 1234) {
+    while (changes[upcoming].utc <= t) ++upcoming;
+    const auto next = FindNextChange(s, clock, t, plan);
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->Utc, changes[upcoming].utc) << "from " << t;
+    ASSERT_EQ(next->Slot, changes[upcoming].slot) << "from " << t;
+    ++checked;
+  }
+  EXPECT_GT(checked, 14000);
+}
+
+}  // namespace
+}  // namespace tapesto
