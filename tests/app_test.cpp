@@ -768,3 +768,66 @@ TEST(FatalErrorText, NamesTheClassAndTheMessage) {
 
 }  // namespace
 }  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+// OK applies the present slot's picture at once when the save changes it, and only then.
+TEST_F(Program, OkAppliesAChangeToThePresentSlotAtOnce) {
+  FourSlots();
+  files.Add("C:\\img\\noon2.bmp");
+  clock.Set(12, 0);
+  Start();
+  TsgForm* sg = forms.sgForm;
+  auto save = [&](const std::function<void()>& edit) {
+    sg->Show();
+    edit();
+    ui.ClickButton(sg->BitBtn8->Handle());
+    ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
+    ASSERT_FALSE(sg->Visible());
+  };
+  const size_t applied = Wallpapers().size();
+  save([] {});
+  EXPECT_EQ(Wallpapers().size(), applied) << "nothing changed: nothing applied";
+  save([&] { ui.Type(sg->E3yuu->Handle(), "C:\\img\\noon2.bmp"); });
+  EXPECT_EQ(Wallpapers().size(), applied) << "another slot's picture waits for its start";
+
+  save([&] { ui.Type(sg->E2hiru->Handle(), "C:\\img\\noon2.bmp"); });
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon2.bmp") << "the present slot's picture";
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon2.bmp");
+  save([&] { ui.ClickCheckBox(sg->CB2hiru->Handle()); });
+  EXPECT_EQ(Wallpapers().size(), applied + 2) << "its tile";
+  EXPECT_EQ(key.values["TileWallpaper"], "1");
+
+  // The evening now starts before noon's end: the evening is the present slot.
+  save([&] { ui.Type(sg->ST3yuu->Handle(), "11:30"); });
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon2.bmp");  // the evening's picture now
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 夕 → 夜 19:00");
+}
+
+// A sun start in the running program: the tip names it, and its picture comes at the minute
+// itself, not at a ten-minute tick.
+TEST_F(Program, ASunStartIsAppliedAtItsMinuteAndTheTipNamesIt) {
+  FourSlots();
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp3", "Sun", "set");
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp4", "STime", "1260");
+  clock.Follow([this] { return ui.Now(); });
+  clock.SetDate(2026, 6, 21);
+  clock.Set(12, 0, 0, 500);
+  Start();
+  DayPlan plan;
+  const auto sunset = FindNextChange(state.Settings().settings(), clock, clock.UtcNow(), plan);
+  ASSERT_TRUE(sunset);
+  EXPECT_EQ(sunset->Slot, 3);
+  EXPECT_EQ(sunset->Local.Time.Hour, 19);  // Tokyo's sunset at midsummer: 19:00 and a half
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(),
+            "タペスト 昼 → 夕 19:0" + std::to_string(sunset->Local.Time.Minute));
+  ui.Elapse(static_cast<uint64_t>(sunset->Utc - clock.UtcNow() - 1));
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon.bmp");
+  ui.Elapse(1);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 夕 → 夜 21:00");
+}
+
+}  // namespace
+}  // namespace tapesto

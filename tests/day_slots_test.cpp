@@ -211,7 +211,10 @@ TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
     bool secondShowing = false;
   } cases[] = {
       {"spring: 01:50 CET to 03:00 CEST", {2026, 3, 29}, {1, 50}, 180, 10 * 60000},
-      {"spring: a start the switch skips comes at the switch", {2026, 3, 29}, {1, 50}, 150,
+      {"spring: a start the switch skips comes at the switch",
+       {2026, 3, 29},
+       {1, 50},
+       150,
        10 * 60000},
       {"spring: a second before", {2026, 3, 29}, {1, 59, 59}, 180, 1000},
       {"autumn: 01:50 CEST to 03:00 CET", {2026, 10, 25}, {1, 50}, 180, 130 * 60000},

@@ -466,3 +466,88 @@ TEST(JpegPreview, JpegIsDecodedAtTheSmallestScaleThatFillsTheBox) {
 
 }  // namespace
 }  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+TEST_F(Dialog, StartsAndThePlaceAreShownTypedAndSavedAsChanged) {
+  sg->Show();
+  EXPECT_EQ(sg->ST1asa->Text(), "5:00");  // the file's "STime"
+  EXPECT_EQ(sg->ST2hiru->Text(), "7:30");
+  EXPECT_EQ(sg->ST3yuu->Text(), "16:00");
+  EXPECT_EQ(sg->ST4yoru->Text(), "20:00");
+  EXPECT_EQ(sg->E8lat->Text(), "35.6895");  // Tokyo, the file naming no place
+  EXPECT_EQ(sg->E9lon->Text(), "139.6917");
+  ASSERT_GE(sg->CBPlace->ItemIndex(), 0);
+  EXPECT_EQ(sg->CBPlace->Items[sg->CBPlace->ItemIndex()], "東京都 (新宿区)");
+  EXPECT_EQ(sg->ST1asa->Items,
+            (std::vector<std::string>{"日の出", "日の入り", "夜明け", "日暮れ"}));
+
+  ui.Type(H(sg->ST1asa), "日の出+30");
+  ui.PickItem(H(sg->ST3yuu), 1);  // 日の入り
+  ui.Type(H(sg->ST4yoru), "２０：４５");
+  ui.PickItem(H(sg->CBPlace), 0);
+  EXPECT_EQ(sg->E8lat->Text(), "43.0642");
+  EXPECT_EQ(sg->E9lon->Text(), "141.3469");
+  ui.ClickButton(H(sg->BitBtn8));
+  ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_EQ(
+      profile.files[kIni],
+      "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\nSun=rise+30\r\n"
+      "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
+      "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSun=set\r\n"
+      "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=0\r\nStretch=1\r\nSTime=1245\r\n"
+      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
+      "[Place]\r\nLatitude=43.0642\r\nLongitude=141.3469\r\n");
+
+  // Shown again as saved; a clock time typed over a sun start takes its "Sun" out.
+  sg->Show();
+  EXPECT_EQ(sg->ST1asa->Text(), "日の出+30");
+  EXPECT_EQ(sg->ST3yuu->Text(), "日の入り");
+  EXPECT_EQ(sg->CBPlace->Items[sg->CBPlace->ItemIndex()], "北海道 (札幌市)");
+  ui.Type(H(sg->ST1asa), "4:45");
+  ui.Type(H(sg->E9lon), "-0.1276");
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_EQ(settings.settings().Slots[0].Sun, std::nullopt);
+  EXPECT_EQ(settings.settings().Slots[0].StartMinutes, 285);
+  EXPECT_EQ(settings.settings().Location, (Place{43.0642, -0.1276}));
+  EXPECT_EQ(profile.files[kIni].find("Sun=rise"), std::string::npos);
+}
+
+TEST_F(Dialog, AStartOrPlaceThatCannotBeReadIsNamedAndNothingIsWritten) {
+  struct Case {
+    WinControl* box;
+    const char* typed;
+    std::string message;
+  } cases[] = {
+      {sg->ST2hiru, "25:00", "昼の開始時刻 \"25:00\" は 0:00 から 23:59 までの時刻にしてください."},
+      {sg->ST3yuu, "日の入り-800",
+       "夕の開始時刻 \"日の入り-800\" のずれは -720 分から +720 分までにしてください."},
+      {sg->ST4yoru, "夜8時",
+       "夜の開始時刻 \"夜8時\" を読み取れません。\"16:00\" のような時刻か、\"日の出\"、"
+       "\"日の入り-30\" のような日の出・日の入りにしてください."},
+      {sg->E8lat, "95",
+       "緯度 \"95\" は -90 から 90 までの度数 (北緯が正、例 35.6895) にしてください."},
+      {sg->E9lon, "東経135",
+       "経度 \"東経135\" は -180 から 180 までの度数 (東経が正、例 139.6917) にしてください."},
+  };
+  for (const Case& c : cases) {
+    sg->Show();
+    ui.Type(H(sg->E1asa), "C:\\img\\typed.jpg");  // checked before anything is written
+    ui.Type(H(c.box), c.typed);
+    profile.writes.clear();
+    ui.ClickButton(H(sg->BitBtn8));
+    ASSERT_EQ(ui.errorBoxes.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.errorBoxes[0].Text, c.message);
+    EXPECT_EQ(sg->FocusedControl(), c.box) << c.typed;
+    EXPECT_TRUE(profile.writes.empty()) << c.typed;
+    EXPECT_TRUE(sg->Visible());
+    ui.errorBoxes.clear();
+    ui.ClickButton(H(sg->BitBtn7));  // ｷｬﾝｾﾙ
+  }
+  EXPECT_EQ(profile.files[kIni], kSettingsText);
+}
+
+}  // namespace
+}  // namespace tapesto
