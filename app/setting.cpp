@@ -111,15 +111,11 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
 
   // The starts and the place come after the controls above, in the order they are read.
   Label8 = MakeLabel("Label8", "画像ファイル", 40, 14, 60);
-  Label9 = MakeLabel("Label9", "開始時刻", 482, 14, 48);
+  Label9 = MakeLabel("Label9", "開始時刻", 478, 14, 48);
   ST1asa = MakeStartBox("ST1asa", 36, 23);
   ST2hiru = MakeStartBox("ST2hiru", 68, 24);
   ST3yuu = MakeStartBox("ST3yuu", 100, 25);
   ST4yoru = MakeStartBox("ST4yoru", 132, 26);
-  Bevel2 = new Bevel(this);
-  Bevel2->Name = "Bevel2";
-  Bevel2->SetParent(this);
-  Bevel2->SetBounds(13, 227, 560, 50);
   Label10 = MakeLabel("Label10", "場所 (日の出・日の入りの計算に)", 25, 233, 170);
   CBPlace = new ComboBox(this);
   CBPlace->Name = "CBPlace";
@@ -133,6 +129,11 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   E8lat = MakeEdit("E8lat", 290, 250, 80, 28);
   Label12 = MakeLabel("Label12", "経度 (東が正)", 392, 253, 70);
   E9lon = MakeEdit("E9lon", 468, 250, 93, 29);
+  // After the group's labels, as Bevel1 after its: a frame made first would hide them.
+  Bevel2 = new Bevel(this);
+  Bevel2->Name = "Bevel2";
+  Bevel2->SetParent(this);
+  Bevel2->SetBounds(13, 227, 560, 50);
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
   OD1->Filter = "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
@@ -181,7 +182,7 @@ ComboBox* TsgForm::MakeStartBox(const char* name, int top, int tabOrder) {
   box->Name = name;
   box->SetParent(this);
   for (const char* word : kSunEventWords) box->Items.push_back(word);
-  box->SetBounds(482, top, 91, 20);
+  box->SetBounds(478, top, 95, 20);
   box->SetTabOrder(tabOrder);
   return box;
 }

@@ -82,9 +82,10 @@ probe trayicon "$out" 1 30000 || fail "no icon in the tray ($(result))"
 read -r icon_x icon_y <"$work/out" || true  # no newline at the end
 xdotool mousemove "$icon_x" "$icon_y"
 probe tooltip "$out" 15000 || fail "no tip over the icon"
-[ "$(result)" = タペスト ] || fail "the tip is '$(result)'"
+# The present slot, the next one and its start (the evening's, 16:00 unless set).
+[ "$(result)" = 'タペスト 昼 → 夕 16:00' ] || fail "the tip is '$(result)'"
 import -window root "$shots/code-page-$code_page-tip.png"
-echo "ok: [$code_page] the tip reads タペスト"
+echo "ok: [$code_page] the tip reads $(result)"
 
 for try in 1 2 3; do
   xdotool mousemove "$icon_x" "$icon_y" click 3

@@ -113,8 +113,8 @@ done
 expected_walk="Button 303 35|Edit 40 68|Button 303 67|Edit 40 132|Button 303 131|Button 369 36|\
 Button 369 68|Button 369 132|Edit 25 188|Button 288 187|Edit 354 188|Button 337 285|\
 Button 417 285|Button 16 285|Button 424 36|Button 424 68|Button 424 132|Edit 40 100|\
-Button 303 99|Button 369 100|Button 424 100|Button 497 285|ST1|ST2|ST3|ST4|\
-ComboBox 25 250|Edit 290 250|Edit 468 250|Edit 40 36"
+Button 303 99|Button 369 100|Button 424 100|Button 497 285|Edit 481 39|Edit 481 71|\
+Edit 481 103|Edit 481 135|ComboBox 25 250|Edit 290 250|Edit 468 250|Edit 40 36"
 [ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
 steps shift+Tab shift+Tab
 expect_focus "Edit 290 250"
@@ -239,8 +239,8 @@ probe text "$out" "$caption" 360 192
 import -window root "$shots/settings_dialog_quoted_option.png"
 echo "ok: a quoted option is saved with a pair more and comes back with its quotes"
 
-# 詳細 without tapesto.ini: the file is made with the values in use and every start time,
-# then opened by the program the desktop associates with .ini files (here one that
+# 詳細 without tapesto.ini: the file is made with the values in use, every start time and
+# the place, then opened by the program the desktop associates with .ini files (here one that
 # records its command line).
 mkdir -p "$prog/editor"
 cp "$companion_exe" "$prog/editor/editor.exe"
@@ -278,10 +278,13 @@ STime=1140
 [Exec]
 File=
 Option="$option"
+[Place]
+Latitude=35.6895
+Longitude=139.6917
 EXPECTED
 diff "$work/expected.ini" "$work/made.ini" >&2 || fail "tapesto.ini as 詳細 made it"
 wait_dialog 1
-echo "ok: 詳細 makes the missing tapesto.ini with the start times, then opens it"
+echo "ok: 詳細 makes the missing tapesto.ini with the start times and the place, then opens it"
 # ヘルプ with no help.chm beside the program (a user who copied only tapesto.exe): the
 # error box names the file; the dialog stays.
 [ ! -e "$prog/help.chm" ] || fail "help.chm is beside the program"

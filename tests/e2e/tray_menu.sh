@@ -52,8 +52,9 @@ echo "ok: the icon is in the tray and the noon image on the desktop"
 
 xdotool mousemove "$icon_x" "$icon_y"
 probe tooltip "$out" 15000 || fail "no tip over the icon"
-[ "$(result)" = タペスト ] || fail "the tip is '$(result)'"
-echo "ok: the tip is タペスト"
+# The present slot, the next one and its start.
+[ "$(result)" = 'タペスト 昼 → 夕 15:52' ] || fail "the tip is '$(result)'"
+echo "ok: the tip is $(result)"
 
 open_menu
 # The captions are read back in the screenshot; the keys below choose every item.

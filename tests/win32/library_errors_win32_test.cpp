@@ -20,7 +20,8 @@ TEST(LibraryErrors, AreStandardExceptionsWithTheLibrarysMessage) {
     (void)text.substr(4);
     FAIL() << "substr past the end did not throw";
   } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "basic_string::substr: __pos (which is 4) > this->size() (which is 3)");
+    EXPECT_STREQ(error.what(),
+                 "basic_string::substr: __pos (which is 4) > this->size() (which is 3)");
   }
   std::vector<int> numbers(2);
   EXPECT_THROW((void)numbers.at(2), std::exception);

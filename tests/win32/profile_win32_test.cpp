@@ -68,6 +68,16 @@ class OwnProfileFile : public IProfileFile {
     }
     return true;
   }
+  bool DeleteKey(const std::string& file, const std::string& section,
+                 const std::string& key) override {
+    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    const std::string bytes = ReadFile(file);
+    if (bytes.starts_with(kUtf16Mark))
+      WriteFile(file, Utf16File(IniRemoveKey(TextOfFile(bytes), section, key)));
+    else
+      WriteFile(file, IniRemoveKey(bytes, section, key));
+    return true;
+  }
 };
 
 class ProfileDifferentialTest : public ::testing::Test {
@@ -137,6 +147,8 @@ const Fixture kFixtures[] = {
     {"a name outside the code page: the file becomes UTF-16, every line kept",
      "; mine \x82\xA0\r\n[Other]\r\nk=v\r\n[Bmp2]\r\nSTime=500\r\n", true, true, "", false, true},
     {"a file in UTF-16 stays so", Utf16File("; \xED\x95\x9C\r\n[Bmp2]\r\nSTime=500\r\n")},
+    {"a sun start taken out, another written, the place set",
+     "[Bmp1]\r\nSTime=300\r\n[Bmp2]\r\nSun=rise+30\r\nSTime=500\r\n[Place]\r\nLatitude=35\r\n"},
 };
 
 TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
@@ -158,6 +170,9 @@ TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
 
     EditedSettings edit = SampleEdit();
     edit.Slots[3].ImagePath += f.padding;
+    edit.Slots[0].Start = SlotStart{0, SunStart{SunEvent::Dawn, -15}};
+    edit.Slots[1].Start = SlotStart{500, std::nullopt};
+    edit.Location = Place{43.0642, 141.3469};
     if (f.foreign) {
       edit.Slots[1].ImagePath = "C:\\\xED\x95\x9C\xEA\xB5\xAD\\\xF0\x9F\x98\x80.bmp";  // 한국, 😀
       edit.Companion.Option = "-t \"Pok\xC3\xA9mon \xE2\x98\x80\"";
@@ -172,8 +187,9 @@ TEST_F(ProfileDifferentialTest, ReadsAndSavesLikeTheWindowsProfileFunctions) {
     }
 
     // Each side reads what the other wrote.
-    for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4", "Exec", "Other"}) {
-      for (const char* key : {"file", "Tile", "Stretch", "STime", "File", "Option", "k"}) {
+    for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4", "Exec", "Other", "Place"}) {
+      for (const char* key : {"file", "Tile", "Stretch", "STime", "Sun", "File", "Option", "k",
+                              "Latitude", "Longitude"}) {
         EXPECT_EQ(windows.ReadString(ownDir + "tapesto.ini", section, key, "<none>"),
                   own.ReadString(winDir + "tapesto.ini", section, key, "<none>"))
             << section << ' ' << key;

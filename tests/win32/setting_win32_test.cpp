@@ -124,36 +124,49 @@ struct Expected {
 };
 
 const Expected kControls[] = {
-    {"Label1", "Static", "朝", 15, 17, 13, 13, false},
-    {"Label2", "Static", "昼", 15, 49, 13, 13, false},
-    {"Label4", "Static", "夜", 15, 113, 13, 13, false},
-    {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 151, 95, 13, false},
-    {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 151, 39, 13, false},
-    {"Label3", "Static", "夕", 15, 81, 13, 13, false},
-    {"Bevel1", "TapestoBevel", "", 13, 144, 456, 57, false},
-    {"E1asa", "Edit", "", 40, 16, 257, 20, true},
-    {"BitBtn1", "Button", "参照...", 303, 15, 57, 22, true},
-    {"E2hiru", "Edit", "", 40, 48, 257, 20, true},
-    {"BitBtn2", "Button", "参照...", 303, 47, 57, 22, true},
-    {"E4yoru", "Edit", "", 40, 112, 257, 20, true},
-    {"BitBtn4", "Button", "参照...", 303, 111, 57, 22, true},
-    {"CB1asa", "Button", "ﾀｲﾙ", 369, 16, 49, 17, true},
-    {"CB2hiru", "Button", "ﾀｲﾙ", 369, 48, 49, 17, true},
-    {"CB4yoru", "Button", "ﾀｲﾙ", 369, 112, 49, 17, true},
-    {"E6exe", "Edit", "", 25, 168, 257, 20, true},
-    {"BitBtn6", "Button", "参照...", 288, 167, 57, 22, true},
-    {"E7exeopt", "Edit", "", 354, 168, 103, 20, true},
-    {"BitBtn8", "Button", "OK", 233, 211, 73, 25, true},
-    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 313, 211, 73, 25, true},
-    {"BitBtn9", "Button", "詳細", 16, 211, 73, 25, true},
-    {"CB1asa2", "Button", "ｻｲｽﾞ", 424, 16, 49, 17, true},
-    {"CB2hiru2", "Button", "ｻｲｽﾞ", 424, 48, 49, 17, true},
-    {"CB4yoru2", "Button", "ｻｲｽﾞ", 424, 112, 49, 17, true},
-    {"E3yuu", "Edit", "", 40, 80, 257, 20, true},
-    {"BitBtn3", "Button", "参照...", 303, 79, 57, 22, true},
-    {"CB3yuu", "Button", "ﾀｲﾙ", 369, 80, 49, 17, true},
-    {"CB3yuu2", "Button", "ｻｲｽﾞ", 424, 80, 49, 17, true},
-    {"BitBtn0", "Button", "ヘルプ", 393, 211, 73, 25, true},
+    {"Label1", "Static", "朝", 15, 37, 13, 13, false},
+    {"Label2", "Static", "昼", 15, 69, 13, 13, false},
+    {"Label4", "Static", "夜", 15, 133, 13, 13, false},
+    {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95, 13, false},
+    {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 171, 39, 13, false},
+    {"Label3", "Static", "夕", 15, 101, 13, 13, false},
+    {"Bevel1", "TapestoBevel", "", 13, 164, 560, 57, false},
+    {"E1asa", "Edit", "", 40, 36, 257, 20, true},
+    {"BitBtn1", "Button", "参照...", 303, 35, 57, 22, true},
+    {"E2hiru", "Edit", "", 40, 68, 257, 20, true},
+    {"BitBtn2", "Button", "参照...", 303, 67, 57, 22, true},
+    {"E4yoru", "Edit", "", 40, 132, 257, 20, true},
+    {"BitBtn4", "Button", "参照...", 303, 131, 57, 22, true},
+    {"CB1asa", "Button", "ﾀｲﾙ", 369, 36, 49, 17, true},
+    {"CB2hiru", "Button", "ﾀｲﾙ", 369, 68, 49, 17, true},
+    {"CB4yoru", "Button", "ﾀｲﾙ", 369, 132, 49, 17, true},
+    {"E6exe", "Edit", "", 25, 188, 257, 20, true},
+    {"BitBtn6", "Button", "参照...", 288, 187, 57, 22, true},
+    {"E7exeopt", "Edit", "", 354, 188, 207, 20, true},
+    {"BitBtn8", "Button", "OK", 337, 285, 73, 25, true},
+    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 417, 285, 73, 25, true},
+    {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
+    {"CB1asa2", "Button", "ｻｲｽﾞ", 424, 36, 49, 17, true},
+    {"CB2hiru2", "Button", "ｻｲｽﾞ", 424, 68, 49, 17, true},
+    {"CB4yoru2", "Button", "ｻｲｽﾞ", 424, 132, 49, 17, true},
+    {"E3yuu", "Edit", "", 40, 100, 257, 20, true},
+    {"BitBtn3", "Button", "参照...", 303, 99, 57, 22, true},
+    {"CB3yuu", "Button", "ﾀｲﾙ", 369, 100, 49, 17, true},
+    {"CB3yuu2", "Button", "ｻｲｽﾞ", 424, 100, 49, 17, true},
+    {"BitBtn0", "Button", "ヘルプ", 497, 285, 73, 25, true},
+    {"Label8", "Static", "画像ファイル", 40, 14, 60, 13, false},
+    {"Label9", "Static", "開始時刻", 478, 14, 48, 13, false},
+    {"ST1asa", "ComboBox", "", 478, 36, 95, 20, true},
+    {"ST2hiru", "ComboBox", "", 478, 68, 95, 20, true},
+    {"ST3yuu", "ComboBox", "", 478, 100, 95, 20, true},
+    {"ST4yoru", "ComboBox", "", 478, 132, 95, 20, true},
+    {"Label10", "Static", "場所 (日の出・日の入りの計算に)", 25, 233, 170, 13, false},
+    {"CBPlace", "ComboBox", "", 25, 250, 170, 20, true},
+    {"Label11", "Static", "緯度 (北が正)", 214, 253, 70, 13, false},
+    {"E8lat", "Edit", "", 290, 250, 80, 20, true},
+    {"Label12", "Static", "経度 (東が正)", 392, 253, 70, 13, false},
+    {"E9lon", "Edit", "", 468, 250, 93, 20, true},
+    {"Bevel2", "TapestoBevel", "", 13, 227, 560, 50, false},
 };
 
 TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
@@ -163,8 +176,8 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   EXPECT_EQ(TextOf(form), "タペスト<設定>");
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 482);
-  EXPECT_EQ(client.bottom, 247);
+  EXPECT_EQ(client.right, 586);
+  EXPECT_EQ(client.bottom, 321);
   const LONG style = GetWindowLongA(form, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -174,7 +187,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   int found = 0;
   for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     ++found;
-  EXPECT_EQ(found, 30);
+  EXPECT_EQ(found, 43);
   for (const Expected& e : kControls) {
     SCOPED_TRACE(e.name);
     WinControl* control = d.Named(e.name);
@@ -206,10 +219,12 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
     const std::string kind = e.name;
     EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, e.tabStop);
     // The form's font, the labels 13 pixels high; a frame has no text.
-    if (kind != "Bevel1") {
+    if (kind.rfind("Bevel", 0) != 0) {
       EXPECT_EQ(FontHeightOf(window), e.name[0] == 'L' ? -13 : -12);
     }
-    if (kind.rfind("CB", 0) == 0) {
+    if (kind == "CBPlace" || kind.rfind("ST", 0) == 0) {
+      EXPECT_EQ(controlStyle & 3, kind == "CBPlace" ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+    } else if (kind.rfind("CB", 0) == 0) {
       EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
     } else if (kind.rfind("BitBtn", 0) == 0) {
       EXPECT_EQ(controlStyle & BS_TYPEMASK, kind == "BitBtn8" ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -221,15 +236,17 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   // The system's own walk through the tab stops follows the tab order and wraps.
   std::vector<std::string> walked;
   HWND item = d.Window(d.sg->E1asa);
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 31; ++i) {
     walked.push_back(ControlOfWindow(item)->Name);
     item = GetNextDlgTabItem(form, item, FALSE);
   }
-  EXPECT_EQ(walked, (std::vector<std::string>{
-                        "E1asa",   "BitBtn1", "E2hiru",  "BitBtn2", "E4yoru",   "BitBtn4",
-                        "CB1asa",  "CB2hiru", "CB4yoru", "E6exe",   "BitBtn6",  "E7exeopt",
-                        "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2", "CB2hiru2", "CB4yoru2",
-                        "E3yuu",   "BitBtn3", "CB3yuu",  "CB3yuu2", "BitBtn0",  "E1asa"}));
+  EXPECT_EQ(
+      walked,
+      (std::vector<std::string>{
+          "E1asa",    "BitBtn1",  "E2hiru",  "BitBtn2",  "E4yoru",  "BitBtn4", "CB1asa",  "CB2hiru",
+          "CB4yoru",  "E6exe",    "BitBtn6", "E7exeopt", "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2",
+          "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "ST1asa",
+          "ST2hiru",  "ST3yuu",   "ST4yoru", "CBPlace",  "E8lat",   "E9lon",   "E1asa"}));
 }
 
 TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
@@ -237,11 +254,11 @@ TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
   HWND form = d.Window(d.sg);
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 723);
-  EXPECT_EQ(client.bottom, 371);  // 370.5 rounded
+  EXPECT_EQ(client.right, 879);
+  EXPECT_EQ(client.bottom, 482);  // 481.5 rounded
   const RECT edit = ClientRectOf(d.Window(d.sg->E1asa));
   EXPECT_EQ(edit.left, 60);
-  EXPECT_EQ(edit.top, 24);
+  EXPECT_EQ(edit.top, 54);
   EXPECT_EQ(edit.right - edit.left, 386);  // 385.5 rounded
   EXPECT_EQ(edit.bottom - edit.top, 30);
   EXPECT_EQ(FontHeightOf(d.Window(d.sg->E1asa)), -18);
@@ -337,7 +354,8 @@ TEST(SettingDialogWin32, DetailsMakesTheMissingSettingsFileBeforeItIsOpened) {
                  "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
                  "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
                  "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
-                 "[Exec]\r\nFile=\r\nOption=\r\n"));
+                 "[Exec]\r\nFile=\r\nOption=\r\n"
+                 "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n"));
   EXPECT_EQ(d.log.back(), "ShellOpenDocument desktop \"" + d.ini + "\"");
 
   // An existing file is opened as it is.
