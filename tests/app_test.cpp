@@ -829,5 +829,25 @@ TEST_F(Program, ASunStartIsAppliedAtItsMinuteAndTheTipNamesIt) {
   EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 夕 → 夜 21:00");
 }
 
+// Another time zone (WM_TIMECHANGE) computes the day's starts again: the same sunset is
+// another local time.
+TEST_F(Program, AChangedTimeZoneComputesTheSunStartsAgain) {
+  FourSlots();
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp3", "Sun", "set");
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp4", "STime", "1320");
+  clock.Follow([this] { return ui.Now(); });
+  clock.SetDate(2026, 6, 21);
+  clock.Set(12, 0);
+  Start();
+  const std::string before = forms.Form1->TaskTray1->TipString();
+  ASSERT_TRUE(before.starts_with("タペスト 昼 → 夕 19:0")) << before;
+  clock.offsetMinutes = 9 * 60 + 30;  // half an hour east, the same moment
+  constexpr unsigned kTimeChange = 0x001E;
+  ui.Post(forms.Form1->Handle(), kTimeChange, 0, 0);
+  ui.ProcessMessages();
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(),
+            "タペスト 昼 → 夕 19:3" + before.substr(before.size() - 1));
+}
+
 }  // namespace
 }  // namespace tapesto
