@@ -122,13 +122,13 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   CBPlace->SetParent(this);
   CBPlace->Editable = false;
   for (const NamedPlace& seat : kPrefecturalSeats) CBPlace->Items.push_back(seat.Name);
-  CBPlace->SetBounds(25, 250, 170, 20);
+  CBPlace->SetBounds(25, 250, 160, 20);
   CBPlace->SetTabOrder(27);
   CBPlace->OnChange = [this](Component* sender) { CBPlaceChange(sender); };
-  Label11 = MakeLabel("Label11", "緯度 (北が正)", 214, 253, 70);
-  E8lat = MakeEdit("E8lat", 290, 250, 80, 28);
-  Label12 = MakeLabel("Label12", "経度 (東が正)", 392, 253, 70);
-  E9lon = MakeEdit("E9lon", 468, 250, 93, 29);
+  Label11 = MakeLabel("Label11", "緯度 (北が正)", 193, 253, 70);
+  E8lat = MakeEdit("E8lat", 276, 250, 80, 28);
+  Label12 = MakeLabel("Label12", "経度 (東が正)", 368, 253, 70);
+  E9lon = MakeEdit("E9lon", 452, 250, 109, 29);
   // After the group's labels, as Bevel1 after its: a frame made first would hide them.
   Bevel2 = new Bevel(this);
   Bevel2->Name = "Bevel2";

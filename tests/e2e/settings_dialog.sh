@@ -114,10 +114,10 @@ expected_walk="Button 303 35|Edit 40 68|Button 303 67|Edit 40 132|Button 303 131
 Button 369 68|Button 369 132|Edit 25 188|Button 288 187|Edit 354 188|Button 337 285|\
 Button 417 285|Button 16 285|Button 424 36|Button 424 68|Button 424 132|Edit 40 100|\
 Button 303 99|Button 369 100|Button 424 100|Button 497 285|Edit 481 39|Edit 481 71|\
-Edit 481 103|Edit 481 135|ComboBox 25 250|Edit 290 250|Edit 468 250|Edit 40 36"
+Edit 481 103|Edit 481 135|ComboBox 25 250|Edit 276 250|Edit 452 250|Edit 40 36"
 [ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
 steps shift+Tab shift+Tab
-expect_focus "Edit 290 250"
+expect_focus "Edit 276 250"
 steps Tab Tab
 expect_focus "Edit 40 36"
 echo "ok: Tab and Shift+Tab follow the tab order"

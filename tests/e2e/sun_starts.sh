@@ -192,8 +192,8 @@ key_until() {
   [[ "$now" == "$want"* ]] || fail "$key: the focus went from '$before' to '$now', expected '$want'"
 }
 place_list="ComboBox $(at 25 250)"
-lat_box="Edit $(at 290 250)"
-key_until shift+Tab "Edit $(at 468 250)"
+lat_box="Edit $(at 276 250)"
+key_until shift+Tab "Edit $(at 452 250)"
 key_until shift+Tab "$lat_box"
 key_until shift+Tab "$place_list"
 key_until Down "$place_list 北海道 (札幌市)"

@@ -161,11 +161,11 @@ const Expected kControls[] = {
     {"ST3yuu", "ComboBox", "", 478, 100, 95, 20, true},
     {"ST4yoru", "ComboBox", "", 478, 132, 95, 20, true},
     {"Label10", "Static", "場所 (日の出・日の入りの計算に)", 25, 233, 170, 13, false},
-    {"CBPlace", "ComboBox", "", 25, 250, 170, 20, true},
-    {"Label11", "Static", "緯度 (北が正)", 214, 253, 70, 13, false},
-    {"E8lat", "Edit", "", 290, 250, 80, 20, true},
-    {"Label12", "Static", "経度 (東が正)", 392, 253, 70, 13, false},
-    {"E9lon", "Edit", "", 468, 250, 93, 20, true},
+    {"CBPlace", "ComboBox", "", 25, 250, 160, 20, true},
+    {"Label11", "Static", "緯度 (北が正)", 193, 253, 70, 13, false},
+    {"E8lat", "Edit", "", 276, 250, 80, 20, true},
+    {"Label12", "Static", "経度 (東が正)", 368, 253, 70, 13, false},
+    {"E9lon", "Edit", "", 452, 250, 109, 20, true},
     {"Bevel2", "TapestoBevel", "", 13, 227, 560, 50, false},
 };
 
