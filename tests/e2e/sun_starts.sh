@@ -2,7 +2,8 @@
 # Slots that start at a sun event, under Wine in Berlin's time zone in summer time, at
 # Berlin (52.52 N, 13.405 E) on 2027-06-20, whose sunrise (04:42:54 CEST) rounds up to 04:43:
 # 朝 starts at the sunrise, 昼 at 10:00, 夕 half an hour before the sunset, 夜 at dusk.
-# - "-EXIT" before the sunrise's minute applies the night, after it the morning;
+# - "-EXIT" a minute before the sunrise's minute applies the night, a minute after it the
+#   morning;
 # - the running program applies the morning within the second from 04:43:00, and its tip
 #   names the morning's start as computed;
 # - the settings dialog shows the starts and the place, before and after a prefectural seat
@@ -11,12 +12,14 @@
 # The sunrise is computed with tools/sunevent, the program's own arithmetic: this scene
 # checks the time zone, the rounding and the timer around it.
 # VARIANT: 932 (every step, a Japanese Windows), 1252 (a Western Windows) or 144dpi (932 at
-# 144 dots per inch): the last two only the dialog.
+# 144 dots per inch): the last two only the dialog. spring: the night the clocks go forward,
+# a slot at 03:00 started at 01:58 CET comes two real minutes later, at 03:00:00 CEST, not
+# when the wall clock's hour more has passed.
 # Usage: sun_starts.sh VARIANT TAPESTO_EXE PROBE_EXE SUNEVENT
 variant=$1
 shift
 case $variant in
-  932 | 144dpi) export TAPESTO_CODE_PAGE=932 ;;
+  932 | 144dpi | spring) export TAPESTO_CODE_PAGE=932 ;;
   1252) export TAPESTO_CODE_PAGE=1252 ;;
   *) echo "FAIL: no variant $variant" >&2; exit 2 ;;
 esac
@@ -99,14 +102,35 @@ slot() { printf '[Bmp%s]\r\nfile=%s\\%s\r\nTile=0\r\nStretch=0\r\n' "$1" "$prog_
   printf '[Place]\r\nLatitude=%s\r\nLongitude=%s\r\n' "$latitude" "$longitude"
 } >"$prog/tapesto.ini"
 
+if [ "$variant" = spring ]; then
+  day=2027-03-28
+  {
+    slot 1 slot1.bmp && printf 'STime=180\r\n'
+    slot 2 slot2.jpg && printf 'STime=600\r\n'
+    slot 3 slot3.bmp && printf 'STime=1020\r\n'
+    slot 4 slot4.bmp && printf 'STime=1140\r\n'
+  } >"$prog/tapesto.ini"
+  set_moment "01:58:00"
+  start_tapesto
+  wait_value Wallpaper "$prog_win\\slot4.bmp" "start at $(now) CET (the night)"
+  expect_on_time "$prog_win\\slot1.bmp" "03:00:00" "the morning at 03:00 CEST"
+  echo "ok: started at 01:58 CET, the morning's image at $seen CEST"
+  probe post "$main_caption" 16  # WM_CLOSE: as the menu's exit command
+  wait_tapesto 30 || fail "tapesto.exe still runs after WM_CLOSE"
+  exit 0
+fi
+
 if [ "$variant" = 932 ]; then
-  # Three minutes before the morning's start: time for a "-EXIT" and a start.
-  set_moment "$(hm $((rise - 3))):00"
+  # A minute before the morning's start.
+  set_moment "$(hm $((rise - 1))):00"
   exit_run "before the sunrise, at $(now)" "$prog_win\\slot4.bmp"
   [ "$(now)" \< "$(hm "$rise"):00" ] || fail "the -EXIT before the sunrise lasted until $(now)"
-  echo "ok: -EXIT before the sunrise applied the night"
+  echo "ok: -EXIT a minute before the sunrise applied the night"
 
-  # The running program: the night at its start, the morning at the sunrise's minute.
+  # The running program from two minutes before: the night at its start, the morning at the
+  # sunrise's minute.
+  set_desktop_value Wallpaper ''
+  set_moment "$(hm $((rise - 2))):00"
   start_tapesto
   wait_value Wallpaper "$prog_win\\slot4.bmp" "start before the sunrise (the night)"
   find_icon "before the sunrise"
@@ -127,7 +151,7 @@ fi
 # A minute after the morning's start.
 set_moment "$(hm $((rise + 1))):00"
 exit_run "after the sunrise, at $(now)" "$prog_win\\slot1.bmp"
-echo "ok: -EXIT after the sunrise applied the morning"
+echo "ok: -EXIT a minute after the sunrise applied the morning"
 
 # The settings dialog from a middle press on the icon.
 start_tapesto
