@@ -1,6 +1,5 @@
 #include "core/settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -82,24 +81,27 @@ std::optional<double> ParseDegrees(const std::string& text, double limit) {
     negative = rest[0] == '-';
     rest.remove_prefix(1);
   }
-  size_t digits = 0, dots = 0;
+  // Digits and one dot, read exactly: the digits as one whole number, then one division by
+  // a power of ten rounds once; the library's float parser would add 30 KB to the program.
+  int64_t whole = 0;
+  int digits = 0, decimals = 0;
+  bool dot = false;
   for (const char c : rest) {
-    if (IsDigit(c))
-      ++digits;
-    else if (c == '.' && ++dots == 1)
+    if (c == '.' && !dot) {
+      dot = true;
       continue;
-    else
-      return {};
+    }
+    if (!IsDigit(c) || ++digits > 17) return {};
+    whole = whole * 10 + (c - '0');
+    if (dot) ++decimals;
   }
-  if (digits == 0 || digits > 20) return {};
-  double value = 0;
-  // from_chars reads the C locale's form whatever the user's locale: a dot.
-  const auto [end, error] =
-      std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != rest.data() + rest.size()) return {};
-  if (negative) value = -value;
-  if (!(std::fabs(value) <= limit)) return {};
-  return value;
+  if (digits == 0) return {};
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  volatile double value = static_cast<double>(whole) / scale;
+  const double degrees = negative ? -value : value;
+  if (!(std::fabs(degrees) <= limit)) return {};
+  return degrees;
 }
 
 std::string DegreesText(double degrees) {

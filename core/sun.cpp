@@ -8,6 +8,11 @@ namespace tapesto {
 
 namespace {
 
+// Through atan2, as the C runtime's asin and acos are the only ones it would import: the
+// others are the compiler runtime's own. |x| <= 1.
+double ArcSin(double x) { return std::atan2(x, std::sqrt((1 - x) * (1 + x))); }
+double ArcCos(double x) { return std::atan2(std::sqrt((1 - x) * (1 + x)), x); }
+
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int64_t kDayMs = 86400000;
 constexpr int64_t kJ2000Day = 10957;  // 2000-01-01; J2000.0 is its noon
@@ -46,7 +51,7 @@ SunPosition SunAt(double days) {
                            0.00256 * Cos(node);
   const double right_ascension =
       std::atan2(Cos(obliquity) * Sin(longitude), Cos(longitude)) / kDegree;
-  const double declination = std::asin(Sin(obliquity) * Sin(longitude)) / kDegree;
+  const double declination = ArcSin(Sin(obliquity) * Sin(longitude)) / kDegree;
   const double sidereal =
       Reduced(280.46061837 + Reduced(360.98564736629 * days) + 0.000387933 * t * t -
               t * t * t / 38710000 + nutation * Cos(obliquity));
@@ -97,7 +102,7 @@ std::optional<int64_t> SunEventUtc(SunEvent event, const CivilDate& date, const 
     const SunPosition sun = sun_at(fraction);
     // Where the sun misses the altitude, on towards noon or midnight, where it comes closest.
     const double cos_h = std::clamp(CosHourAngle(altitude, latitude, sun.Declination), -1.0, 1.0);
-    const double target = side * std::acos(cos_h) / kDegree;
+    const double target = side * ArcCos(cos_h) / kDegree;
     const double hour_angle = sun.GreenwichHourAngle + longitude;
     // From the transit the step goes the whole way to the chosen side; after it, steps are
     // small and go the short way round.
