@@ -107,6 +107,7 @@ TEST_F(LongRun, TenThousandTicksKeepTheHeapFlatAndShowEveryBrokenJpeg) {
     ui.errorBoxes.clear();
     log.clear();
     tray.requests.clear();  // the tip changes with the slot
+    tray.log.clear();
 
     const size_t heap = HeapInUse();
     if (tick < kWindow) {

@@ -288,11 +288,14 @@ void CALLBACK ReadMenuAndClose(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Opens the form's tray menu and reads it.
 void ReadTrayMenu(TForm1* form) {
-  seenMenu.clear();
-  seenMarks.clear();
-  menuLooks = 0;
-  SetTimer(nullptr, 0, 50, ReadMenuAndClose);
-  form->PM1->Popup(100, 100);
+  // A menu asked for right after another closed may not open at all: it is asked again.
+  for (int attempt = 0; attempt < 5 && (attempt == 0 || seenMarks.empty()); ++attempt) {
+    seenMenu.clear();
+    seenMarks.clear();
+    menuLooks = 0;
+    SetTimer(nullptr, 0, 50, ReadMenuAndClose);
+    form->PM1->Popup(100, 100);
+  }
 }
 
 TEST(CodePages, TheTrayMenuReadsRightAsUnicode) {
