@@ -213,16 +213,19 @@ void TsgForm::FormShow(Component*) {
   E6exe->SetText(settings.Companion.File);
   E7exeopt->SetText(settings.Companion.Option);
 
+  // The starts and the place as the file holds them now: a start edited there by hand (詳細)
+  // shows, and is what OK keeps when its box is left alone.
   ComboBox* starts[] = {ST1asa, ST2hiru, ST3yuu, ST4yoru};
-  for (int i = 0; i < 4; ++i) {
-    shownStarts_[i] = StartText(settings.Slots[i]);
+  for (size_t i = 0; i < 4; ++i) {
+    shownStarts_[i] = StartText(services_.Settings.StartInFile(i));
     starts[i]->SetText(shownStarts_[i]);
   }
-  shownLatitude_ = DegreesText(settings.Location.Latitude);
-  shownLongitude_ = DegreesText(settings.Location.Longitude);
+  const Place place = services_.Settings.PlaceInFile();
+  shownLatitude_ = DegreesText(place.Latitude);
+  shownLongitude_ = DegreesText(place.Longitude);
   E8lat->SetText(shownLatitude_);
   E9lon->SetText(shownLongitude_);
-  CBPlace->SetItemIndex(PrefecturalSeatAt(settings.Location));
+  CBPlace->SetItemIndex(PrefecturalSeatAt(place));
 }
 
 void TsgForm::CBPlaceChange(Component*) {

@@ -137,17 +137,17 @@ void SettingsStore::LoadSettings() {
     slot.ImagePath = profile_.ReadString(file, section, "file", "");
     slot.Tile = integer(section, "Tile", 0);
     slot.Stretch = integer(section, "Stretch", 0) != 0;
-    const DaySlot start = ReadStart(i);
+    const DaySlot start = StartInFile(i);
     slot.StartMinutes = start.StartMinutes;
     slot.Sun = start.Sun;
   }
   loaded.Companion.File = profile_.ReadString(file, "Exec", "File", "");
   loaded.Companion.Option = profile_.ReadString(file, "Exec", "Option", "");
-  loaded.Location = ReadPlace();
+  loaded.Location = PlaceInFile();
   settings_ = std::move(loaded);
 }
 
-DaySlot SettingsStore::ReadStart(size_t slot) {
+DaySlot SettingsStore::StartInFile(size_t slot) {
   const std::string file = SettingsFile();
   const std::string section = SlotSection(slot);
   DaySlot start;
@@ -159,7 +159,7 @@ DaySlot SettingsStore::ReadStart(size_t slot) {
   return start;
 }
 
-Place SettingsStore::ReadPlace() {
+Place SettingsStore::PlaceInFile() {
   const std::string file = SettingsFile();
   Place place;
   if (auto latitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Latitude", ""), 90))
@@ -194,7 +194,7 @@ void SettingsStore::SaveSettings(const EditedSettings& edited) {
 void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
   const std::string file = SettingsFile();
   const std::string section = SlotSection(slot);
-  const DaySlot now = ReadStart(slot);
+  const DaySlot now = StartInFile(slot);
   if (start.Sun) {
     if (now.Sun != start.Sun) Write(section, kSunKey, SunValue(*start.Sun));
     return;
@@ -208,7 +208,7 @@ void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
 }
 
 void SettingsStore::WritePlace(const Place& place) {
-  const Place now = ReadPlace();
+  const Place now = PlaceInFile();
   if (DegreesText(now.Latitude) != DegreesText(place.Latitude))
     Write(kPlaceSection, "Latitude", DegreesText(place.Latitude));
   if (DegreesText(now.Longitude) != DegreesText(place.Longitude))

@@ -109,6 +109,11 @@ class SettingsStore {
   // save does.
   void WriteSettingsInUse();
 
+  // What the file gives now for a slot's start (its "STime" and "Sun") and for the place, a
+  // hand edit made since the last load included.
+  DaySlot StartInFile(size_t slot);
+  Place PlaceInFile();
+
   const Settings& settings() const { return settings_; }
   const std::string& ProgramDir() const { return programDir_; }
   std::string SettingsFile() const { return programDir_ + "tapesto.ini"; }
@@ -117,9 +122,6 @@ class SettingsStore {
   void Write(const std::string& section, const char* key, const std::string& value);
   void WriteStart(size_t slot, const SlotStart& start);
   void WritePlace(const Place& place);
-  // What the file gives now for a slot's start and for the place.
-  DaySlot ReadStart(size_t slot);
-  Place ReadPlace();
 
   IProfileFile& profile_;
   IProcess& process_;

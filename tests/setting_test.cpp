@@ -549,5 +549,25 @@ TEST_F(Dialog, AStartOrPlaceThatCannotBeReadIsNamedAndNothingIsWritten) {
   EXPECT_EQ(profile.files[kIni], kSettingsText);
 }
 
+// A start edited by hand in the file (詳細) shows the next time the dialog does, before any
+// load; left alone, OK keeps it.
+TEST_F(Dialog, StartsAndThePlaceShowAsTheFileHoldsThemNow) {
+  sg->Show();
+  ui.ClickButton(H(sg->BitBtn7));
+  profile.WriteString(kIni, "Bmp2", "STime", "500");
+  profile.WriteString(kIni, "Bmp3", "Sun", "dusk+10");
+  profile.WriteString(kIni, "Place", "Latitude", "26.2125");
+  profile.WriteString(kIni, "Place", "Longitude", "127.6811");
+  sg->Show();
+  EXPECT_EQ(sg->ST2hiru->Text(), "8:20");
+  EXPECT_EQ(sg->ST3yuu->Text(), "日暮れ+10");
+  EXPECT_EQ(sg->CBPlace->Items[sg->CBPlace->ItemIndex()], "沖縄県 (那覇市)");
+  ui.ClickButton(H(sg->BitBtn8));
+  ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
+  EXPECT_EQ(settings.settings().Slots[1].StartMinutes, 500);
+  EXPECT_EQ(settings.settings().Slots[2].Sun, (SunStart{SunEvent::Dusk, 10}));
+  EXPECT_EQ(settings.settings().Location, (Place{26.2125, 127.6811}));
+}
+
 }  // namespace
 }  // namespace tapesto
