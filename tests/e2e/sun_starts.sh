@@ -36,6 +36,18 @@ mkdir -p "$shots"
 dpi=96
 [ "$variant" = 144dpi ] && dpi=144
 now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too
+# On a loaded machine Wine now and then does not start a probe at all, which then leaves no
+# answer: it is asked again. A probe that answered keeps its answer, success or not.
+ask() {
+  local try
+  for try in 1 2 3; do
+    rm -f "$work/out"
+    probe "$@" && return 0
+    [ -s "$work/out" ] && return 1
+    echo "note: the probe gave no answer (try $try)" >&2
+  done
+  return 1
+}
 hm() { printf '%02d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
 [ -x "$sunevent" ] || fail "no sunevent tool at $sunevent (build the host preset)"
@@ -63,9 +75,9 @@ set_moment() {
 }
 
 exit_run() {
-  probe run "$out" 60000 "\"$prog_win\\tapesto.exe\" -EXIT" || true
+  ask run "$out" 60000 "\"$prog_win\\tapesto.exe\" -EXIT" || true
   [ "$(result)" = "exit 0" ] || fail "$1: -EXIT gave '$(result)'"
-  probe regvalue "$out" Wallpaper || fail "$1: no Wallpaper value"
+  ask regvalue "$out" Wallpaper || fail "$1: no Wallpaper value"
   [ "$(result)" = "$2" ] || fail "$1: -EXIT applied '$(result)', expected '$2'"
 }
 
@@ -77,7 +89,7 @@ expect_on_time() {
 }
 
 find_icon() {
-  probe trayicon "$out" 1 30000 || fail "$1: no icon in the tray ($(result))"
+  ask trayicon "$out" 1 30000 || fail "$1: no icon in the tray ($(result))"
   read -r icon_x icon_y <"$work/out" || true  # no newline at the end
 }
 
@@ -135,7 +147,7 @@ if [ "$variant" = 932 ]; then
   wait_value Wallpaper "$prog_win\\slot4.bmp" "start before the sunrise (the night)"
   find_icon "before the sunrise"
   xdotool mousemove "$icon_x" "$icon_y"
-  probe tooltip "$out" 15000 || fail "no tip over the icon"
+  ask tooltip "$out" 15000 || fail "no tip over the icon"
   tip=$(result)
   [ "$tip" = "タペスト 夜 → 朝 $rise_tip" ] || fail "the tip before the sunrise is '$tip'"
   xdotool mousemove 0 0
@@ -159,7 +171,7 @@ wait_value Wallpaper "$prog_win\\slot1.bmp" "start after the sunrise (the mornin
 find_icon "the dialog"
 for try in 1 2 3; do
   xdotool mousemove "$icon_x" "$icon_y" click 2
-  probe window "$out" "$dialog" 1 10000 && break
+  ask window "$out" "$dialog" 1 10000 && break
   [ "$try" = 3 ] && fail "no dialog after a middle press ($(result))"
 done
 xdotool mousemove 0 0
@@ -167,7 +179,7 @@ xdotool mousemove 0 0
 at() { echo $((($1 * dpi + 48) / 96)) $((($2 * dpi + 48) / 96)); }
 box_text() {
   # shellcheck disable=SC2046
-  probe text "$out" "$dialog" $(at "$1" "$2") || fail "no control at ($1, $2) for $3"
+  ask text "$out" "$dialog" $(at "$1" "$2") || fail "no control at ($1, $2) for $3"
   result
 }
 expect_box() {
@@ -183,7 +195,7 @@ expect_box 300 254 "the latitude" "$latitude"
 expect_box 478 254 "the longitude" "$longitude"
 expect_box 50 40 "the morning's picture" "$prog_win\\slot1.bmp"
 shoot() {
-  probe window "$out" "$dialog" 1 10000 || fail "the dialog went before its screenshot"
+  ask window "$out" "$dialog" 1 10000 || fail "the dialog went before its screenshot"
   local left top right bottom
   read -r _ left top right bottom <<<"$(head -n1 "$work/out")"
   import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$shots/$1.png"
@@ -196,7 +208,7 @@ echo "ok: [$variant] the dialog shows 日の出, 10:00, 日の入り-30, 日暮�
 dialog_window=$(xdotool search --name "$dialog" | head -n1)
 [ -n "$dialog_window" ] || fail "no X window for the dialog"
 focused() {
-  probe window "$out" "$dialog" 1 10000 || fail "the dialog went"
+  ask window "$out" "$dialog" 1 10000 || fail "the dialog went"
   sed -n 's/^focus //p' "$work/out"
 }
 # Presses a key and waits until the focus has moved; a key that Wine dropped while it
@@ -230,7 +242,7 @@ expect_box 478 254 "the longitude of 北海道 (札幌市)" 141.3469
 shoot "sun-dialog-$variant-seat"
 echo "ok: [$variant] choosing 北海道 (札幌市) fills in 43.0642, 141.3469"
 xdotool key --clearmodifiers Escape
-probe window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
+ask window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
 grep -q '^Latitude=52.52' <(tr -d '\r' <"$prog/tapesto.ini") || fail "Esc wrote the place"
 
 probe post "$main_caption" 16  # WM_CLOSE: as the menu's exit command
