@@ -28,7 +28,6 @@ bool IsResume(uintptr_t event) {
          event == kPbtApmResumeCritical;
 }
 
-constexpr const char* kSlotNames[] = {"朝", "昼", "夕", "夜"};
 constexpr char kMissingImageHint[] =
     "\nファイルを元の場所に戻すか、「設定(S)...」で画像を選び直してください。";
 

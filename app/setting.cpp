@@ -15,8 +15,6 @@ namespace {
 constexpr int kImagesFilter = 1;
 constexpr int kProgramsFilter = 2;
 
-constexpr const char* kSlotNames[] = {"朝", "昼", "夕", "夜"};
-
 // The box the user has to correct takes the keys.
 void Focus(WinControl* control) { Application::Running().Ui().SetFocus(control->Handle()); }
 
@@ -35,6 +33,8 @@ EConvertError StartNotRead(int slot, const std::string& text, StartFault fault) 
 }
 
 }  // namespace
+
+const char* const kSlotNames[4] = {"朝", "昼", "夕", "夜"};
 
 std::string HelpFile(const SettingsStore& settings) { return settings.ProgramDir() + "help.chm"; }
 

@@ -21,6 +21,9 @@ struct SettingServices {
   IFiles& Files;
 };
 
+// The slots' captions, 朝 昼 夕 夜.
+extern const char* const kSlotNames[4];
+
 // ProgramDir + "help.chm".
 std::string HelpFile(const SettingsStore& settings);
 

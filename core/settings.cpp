@@ -67,9 +67,14 @@ std::string SunValue(const SunStart& start) {
   std::string value;
   for (const SunWord& word : kSunWords)
     if (word.Event == start.Event) value = word.Word;
-  if (start.OffsetMinutes > 0) value.append(1, '+').append(std::to_string(start.OffsetMinutes));
-  if (start.OffsetMinutes < 0) value += std::to_string(start.OffsetMinutes);
-  return value;
+  return value + OffsetText(start.OffsetMinutes);
+}
+
+std::string OffsetText(int32_t minutes) {
+  if (minutes == 0) return {};
+  std::string text = std::to_string(minutes);
+  if (minutes > 0) text.insert(0, 1, '+');
+  return text;
 }
 
 std::optional<double> ParseDegrees(const std::string& text, double limit) {

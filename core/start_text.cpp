@@ -102,11 +102,7 @@ std::string ClockText(int32_t minutes) {
 
 std::string StartText(const DaySlot& slot) {
   if (!slot.Sun) return ClockText(slot.StartMinutes);
-  std::string text = SunEventWord(slot.Sun->Event);
-  if (slot.Sun->OffsetMinutes > 0)
-    text.append(1, '+').append(std::to_string(slot.Sun->OffsetMinutes));
-  if (slot.Sun->OffsetMinutes < 0) text += std::to_string(slot.Sun->OffsetMinutes);
-  return text;
+  return SunEventWord(slot.Sun->Event) + OffsetText(slot.Sun->OffsetMinutes);
 }
 
 ParsedStart ParseStartText(const std::string& typed) {

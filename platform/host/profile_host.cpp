@@ -94,6 +94,17 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
   return true;
 }
 
+// The file a link names, so that a write replaces it and the link stays; the path itself
+// when it is no link (or not there yet).
+std::string LinkTarget(const std::string& path) {
+  std::string target = path;
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    free(resolved);
+  }
+  return target;
+}
+
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
 bool IsUtf16(std::string_view bytes) { return bytes.starts_with(kUtf16Mark); }
@@ -117,12 +128,7 @@ std::string SystemProfileFile::ReadString(const std::string& file, const std::st
 
 bool SystemProfileFile::WriteString(const std::string& file, const std::string& section,
                                     const std::string& key, const std::string& value) {
-  // A link is followed, so the file it names is replaced and the link stays.
-  std::string target = file;
-  if (char* resolved = realpath(file.c_str(), nullptr)) {
-    target = resolved;
-    free(resolved);
-  }
+  const std::string target = LinkTarget(file);
   struct stat old {};
   const auto bytes = ReadWhole(target, &old);
   if (!bytes) return false;  // a file that cannot be read must not be overwritten
@@ -149,11 +155,7 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
 
 bool SystemProfileFile::DeleteKey(const std::string& file, const std::string& section,
                                   const std::string& key) {
-  std::string target = file;
-  if (char* resolved = realpath(file.c_str(), nullptr)) {
-    target = resolved;
-    free(resolved);
-  }
+  const std::string target = LinkTarget(file);
   struct stat old {};
   const auto bytes = ReadWhole(target, &old);
   if (!bytes) return false;
