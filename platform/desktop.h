@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/picture.h"
 #include "platform/handles.h"
 
 namespace tapesto {
@@ -18,6 +19,18 @@ class IDesktopKey {
   virtual void Close() = 0;
 };
 
+// What the desktop at hand can show, as the system tells it.
+struct DisplayFacts {
+  // The Windows version: 5.1 XP, 6.0 Vista, 6.1 7, 6.2 8, 6.3 8.1, 10.0 10 and 11.
+  int WindowsMajor = 0;
+  int WindowsMinor = 0;
+  PixelSize Monitor;  // the primary monitor
+  PixelSize Desktop;  // the whole desktop: the rectangle around every monitor
+  Colour Background;  // the desktop's background colour
+
+  bool operator==(const DisplayFacts&) const = default;
+};
+
 class IDesktop {
  public:
   virtual ~IDesktop() = default;
@@ -27,6 +40,8 @@ class IDesktop {
   virtual WindowHandle DesktopWindow() = 0;
   // Bits per pixel of the screen times its planes; more than 8 without a screen.
   virtual int ColorDepth() = 0;
+  // Asked at each change, so that a changed display is taken into account.
+  virtual DisplayFacts Display() = 0;
 };
 
 class IShell {

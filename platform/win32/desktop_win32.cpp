@@ -56,6 +56,17 @@ int Win32Desktop::ColorDepth() {
   return depth;
 }
 
+DisplayFacts Win32Desktop::Display() {
+  // TODO(platform): the version and the monitors as the system gives them.
+  DisplayFacts facts;
+  facts.WindowsMajor = 10;
+  facts.Monitor = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  facts.Desktop = facts.Monitor;
+  const COLORREF background = GetSysColor(COLOR_DESKTOP);
+  facts.Background = {GetRValue(background), GetGValue(background), GetBValue(background)};
+  return facts;
+}
+
 void Win32Shell::Open(WindowHandle owner, const std::string& file, const std::string& parameters) {
   ShellExecuteW(static_cast<HWND>(owner), L"open", Utf16(file).c_str(), Utf16(parameters).c_str(),
                 nullptr, SW_SHOWNORMAL);

@@ -27,6 +27,7 @@ class Win32Desktop : public IDesktop {
   void SetWallpaper(const std::string& path) override;
   WindowHandle DesktopWindow() override;
   int ColorDepth() override;
+  DisplayFacts Display() override;
 };
 
 class Win32Shell : public IShell {

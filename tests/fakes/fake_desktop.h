@@ -62,9 +62,12 @@ class FakeDesktop : public IDesktop {
     return Window();
   }
   int ColorDepth() override { return depth; }
+  DisplayFacts Display() override { return display; }
 
   std::string wallpaper = "(unset)";
   int depth = 32;
+  // Windows 10 on one full-HD monitor, a black background.
+  DisplayFacts display{10, 0, {1920, 1080}, {1920, 1080}, {0, 0, 0}};
 
  private:
   CallLog& log_;
