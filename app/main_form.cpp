@@ -16,6 +16,7 @@ namespace {
 // Broadcast to every top-level window.
 constexpr unsigned kWmTimeChange = 0x001E;
 constexpr unsigned kWmPowerBroadcast = 0x0218;
+constexpr unsigned kWmDisplayChange = 0x007E;
 constexpr uintptr_t kPbtApmResumeCritical = 0x0006;
 constexpr uintptr_t kPbtApmResumeSuspend = 0x0007;
 constexpr uintptr_t kPbtApmResumeAutomatic = 0x0012;
@@ -173,7 +174,7 @@ void TForm1::FormCreate(Component*) {
   const Selection& current = state.CurrentSelection();
   // Recorded before applying, so that a missing or broken image is not tried again.
   state.LastAppliedPath() = current.ImagePath;
-  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch,
+  Apply(current.Slot, current.ImagePath, current.Position,
         exits ? Occasion::Exit : Occasion::StartUp);
   if (exits) App().Terminate();
 }
@@ -186,14 +187,16 @@ void TForm1::Timer1Timer(Component*) {
   const Selection& current = state.CurrentSelection();
   if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
   state.LastAppliedPath() = current.ImagePath;
-  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch, Occasion::SlotStart);
+  Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
 }
 
-void TForm1::Apply(int slot, const std::string& path, int32_t tile, bool stretch,
-                   Occasion occasion) {
-  const ApplyOutcome outcome = services_.Wallpaper.ApplyWallpaper(path, tile, stretch);
+void TForm1::Apply(int slot, const std::string& path, Position position, Occasion occasion) {
+  const ApplyOutcome outcome = services_.Wallpaper.ApplyWallpaper(path, position);
   const std::string image = services_.Wallpaper.InProgramDir(path);
-  if (outcome == ApplyOutcome::Applied) MarkSlot(slot);
+  if (outcome == ApplyOutcome::Applied) {
+    MarkSlot(slot);
+    applied_ = Applied{slot, path, position};
+  }
   if (outcome != ApplyOutcome::NotFound) {
     toldMissing_.erase(image);  // found again: told anew when it goes
     return;
@@ -258,10 +261,10 @@ void TForm1::SettingsSaved() {
   SelectSlot();
   const Selection& current = services_.State.CurrentSelection();
   if (current.Slot == before.Slot && SamePath(current.ImagePath, before.ImagePath) &&
-      current.Tile == before.Tile && current.Stretch == before.Stretch)
+      current.Position == before.Position)
     return;
   services_.State.LastAppliedPath() = current.ImagePath;
-  Apply(current.Slot, current.ImagePath, current.Tile, current.Stretch, Occasion::SlotStart);
+  Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
 }
 
 bool TForm1::HandleMessage(Message& message) {
@@ -276,6 +279,21 @@ bool TForm1::HandleMessage(Message& message) {
     // A post that a full queue refused never comes: the next broadcast tries again.
     if (!tickPosted_) tickPosted_ = App().Ui().Post(Handle(), kWmRunTick, 0, 0);
     message.Result = resumed ? 1 : 0;
+    return true;
+  }
+  // Sent while the display is being changed: the picture is made later, from the queue.
+  if (message.Msg == kWmDisplayChange) {
+    if (!remakePosted_) remakePosted_ = App().Ui().Post(Handle(), kWmRemakePicture, 0, 0);
+    message.Result = 0;
+    return true;
+  }
+  if (message.Msg == kWmRemakePicture) {
+    remakePosted_ = false;
+    if (applied_ && !services_.Wallpaper.PlacesItself(applied_->Position)) {
+      const Applied again = *applied_;
+      Apply(again.Slot, again.Path, again.Position, Occasion::SlotStart);
+    }
+    message.Result = 0;
     return true;
   }
   if (message.Msg == kWmRunTick) {
@@ -348,9 +366,8 @@ void TForm1::LoadComponent(Component* component) {
 void TForm1::ApplySlot(int slot) {
   const DaySlot& chosen = services_.State.Settings().settings().Slots[slot - 1];
   Selection& current = services_.State.CurrentSelection();
-  current.Tile = chosen.Tile;
-  current.Stretch = chosen.Stretch;
-  Apply(slot, chosen.ImagePath, current.Tile, current.Stretch, Occasion::ByHand);
+  current.Position = chosen.Position;
+  Apply(slot, chosen.ImagePath, current.Position, Occasion::ByHand);
 }
 
 void TForm1::BB1Click(Component*) { ApplySlot(1); }
@@ -361,6 +378,7 @@ void TForm1::BB4Click(Component*) { ApplySlot(4); }
 void TForm1::N0Click(Component*) {
   services_.Wallpaper.ClearWallpaper();
   MarkSlot(0);
+  applied_.reset();
 }
 
 // Shows the dialog, or only brings it to the front when it is visible.

@@ -55,6 +55,8 @@ class TForm1 : public Form {
   static constexpr int kTrayRetries = 60;
   // Posted to itself to run the tick from the queue, outside a system broadcast.
   static constexpr unsigned kWmRunTick = kWmUser + 1;
+  // Posted to itself after the display changed: a picture made for the screen is made again.
+  static constexpr unsigned kWmRemakePicture = kWmUser + 2;
 
   TForm1(Component* owner, MainFormServices services);
   ~TForm1() override;
@@ -105,7 +107,8 @@ class TForm1 : public Form {
   void Notification(Component* component, Operation operation) override;
 
   // A resume from sleep or a change of the system clock runs the slot timer's tick soon,
-  // from the queue; a restarted taskbar gets the icon back.
+  // from the queue; a restarted taskbar gets the icon back; a changed display gets the
+  // picture made for the screen again.
   bool HandleMessage(Message& message) override;
 
  protected:
@@ -133,7 +136,7 @@ class TForm1 : public Form {
   enum class Occasion { StartUp, SlotStart, ByHand, Exit };
   // Applies a slot's image and brings the mark up to date; an image that is set but cannot
   // be found is told (Occasion decides how and how often).
-  void Apply(int slot, const std::string& path, int32_t tile, bool stretch, Occasion occasion);
+  void Apply(int slot, const std::string& path, Position position, Occasion occasion);
   // The slot whose image was applied last (at start-up, at a slot's start or by hand) shows
   // a bullet in the menu; 0: none, as after the wallpaper was removed.
   void MarkSlot(int slot);
@@ -160,6 +163,14 @@ class TForm1 : public Form {
   std::optional<Balloon> waitingBalloon_;
   // Missing images already told, as they were looked for; one leaves when it is found.
   std::set<std::string> toldMissing_;
+  // The picture applied last, for a changed display; none after the wallpaper was removed.
+  struct Applied {
+    int Slot = 0;
+    std::string Path;
+    tapesto::Position Position = Position::Fill;
+  };
+  std::optional<Applied> applied_;
+  bool remakePosted_ = false;
 };
 
 }  // namespace tapesto

@@ -207,9 +207,9 @@ void TsgForm::FormShow(Component*) {
   for (CheckBox* box : tiles) box->SetChecked(false);
   for (CheckBox* box : sizes) box->SetChecked(false);
   for (int i = 0; i < 4; ++i)
-    if (settings.Slots[i].Tile == 1) tiles[i]->SetChecked(true);
+    if (settings.Slots[i].Position == Position::Tile) tiles[i]->SetChecked(true);
   for (int i = 0; i < 4; ++i)
-    if (settings.Slots[i].Stretch) sizes[i]->SetChecked(true);
+    if (settings.Slots[i].Position == Position::Stretch) sizes[i]->SetChecked(true);
   E6exe->SetText(settings.Companion.File);
   E7exeopt->SetText(settings.Companion.Option);
 
@@ -284,8 +284,9 @@ void TsgForm::BitBtn8Click(Component*) {
   CheckBox* sizes[] = {CB1asa2, CB2hiru2, CB3yuu2, CB4yoru2};
   for (int i = 0; i < 4; ++i) {
     edited.Slots[i].ImagePath = paths[i]->Text();
-    edited.Slots[i].Tile = tiles[i]->Checked();
-    edited.Slots[i].Stretch = sizes[i]->Checked();
+    edited.Slots[i].Position = tiles[i]->Checked()   ? Position::Tile
+                               : sizes[i]->Checked() ? Position::Stretch
+                                                     : Position::Center;
   }
   edited.Companion.File = E6exe->Text();
   edited.Companion.Option = E7exeopt->Text();

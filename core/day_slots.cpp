@@ -76,8 +76,7 @@ void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& curre
   const DaySlot& chosen = settings.Slots[slot - 1];
   current.Slot = slot;
   current.ImagePath = chosen.ImagePath;
-  current.Tile = chosen.Tile;
-  current.Stretch = chosen.Stretch;
+  current.Position = chosen.Position;
 }
 
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current) {

@@ -15,8 +15,7 @@ namespace tapesto {
 
 struct Selection {
   std::string ImagePath;
-  int32_t Tile = 0;
-  bool Stretch = false;
+  tapesto::Position Position = Position::Fill;
   int Slot = 0;  // the slot they are of, 1 to 4 (朝 昼 夕 夜); 0 before the first selection
 };
 

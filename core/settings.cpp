@@ -39,6 +39,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char kPlaceSection[] = "Place";
 const char kSunKey[] = "Sun";
 const char kStartKey[] = "STime";
+const char kPositionKey[] = "Position";
+// What no profile read gives for a key that is there: a control character no line holds.
+const char kAbsent[] = "\x01";
 
 }  // namespace
 
@@ -142,6 +145,16 @@ void SettingsStore::LoadSettings() {
     slot.ImagePath = profile_.ReadString(file, section, "file", "");
     slot.Tile = integer(section, "Tile", 0);
     slot.Stretch = integer(section, "Stretch", 0) != 0;
+    const std::string position = profile_.ReadString(file, section, kPositionKey, kAbsent);
+    if (auto read = ParsePosition(position)) {
+      slot.Position = *read;
+    } else {
+      // A file of an older copy, or a "Position" that cannot be read: the flags say it.
+      const bool anyKey = position != kAbsent ||
+                          profile_.ReadString(file, section, "Tile", kAbsent) != kAbsent ||
+                          profile_.ReadString(file, section, "Stretch", kAbsent) != kAbsent;
+      slot.Position = PositionOfFlags(anyKey, slot.Tile, slot.Stretch);
+    }
     const DaySlot start = StartInFile(i);
     slot.StartMinutes = start.StartMinutes;
     slot.Sun = start.Sun;
@@ -185,8 +198,10 @@ void SettingsStore::SaveSettings(const EditedSettings& edited) {
     const std::string section = SlotSection(i);
     const EditedSlot& slot = edited.Slots[i];
     Write(section, "file", slot.ImagePath);
-    Write(section, "Tile", slot.Tile ? "1" : "0");
-    Write(section, "Stretch", slot.Stretch ? "1" : "0");
+    const PositionFlags flags = FlagsOfPosition(slot.Position);
+    Write(section, "Tile", flags.Tile ? "1" : "0");
+    Write(section, "Stretch", flags.Stretch ? "1" : "0");
+    Write(section, kPositionKey, PositionValue(slot.Position));
     if (slot.Start) WriteStart(i, *slot.Start);
   }
   Write("Exec", "File", edited.Companion.File);
@@ -206,8 +221,7 @@ void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
   }
   if (now.StartMinutes != start.Minutes) Write(section, kStartKey, std::to_string(start.Minutes));
   // Any "Sun", one that cannot be read too, would otherwise come back at the next edit.
-  const char* absent = "\x01";
-  if (profile_.ReadString(file, section, kSunKey, absent) != absent &&
+  if (profile_.ReadString(file, section, kSunKey, kAbsent) != kAbsent &&
       !profile_.DeleteKey(file, section, kSunKey))
     throw IniCannotWrite(file);
 }
@@ -227,6 +241,7 @@ void SettingsStore::WriteSettingsInUse() {
     Write(section, "file", slot.ImagePath);
     Write(section, "Tile", std::to_string(slot.Tile));
     Write(section, "Stretch", slot.Stretch ? "1" : "0");
+    Write(section, kPositionKey, PositionValue(slot.Position));
     Write(section, kStartKey, std::to_string(slot.StartMinutes));
     if (slot.Sun) Write(section, kSunKey, SunValue(*slot.Sun));
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/position.h"
 #include "core/sun.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -22,8 +23,10 @@ struct SunStart {
 
 struct DaySlot {
   std::string ImagePath;
-  int32_t Tile = 0;  // tiled exactly when 1
+  int32_t Tile = 0;  // "Tile" as read: tiled exactly when 1
   bool Stretch = false;
+  // "Position"; without it, what "Tile" and "Stretch" say (a new file: fill).
+  tapesto::Position Position = Position::Fill;
   // "STime" as read: whole minutes after midnight. With a sun start, the start on a day
   // when that event does not happen.
   int32_t StartMinutes = 0;
@@ -66,13 +69,12 @@ struct SlotStart {
 // written.
 struct EditedSlot {
   EditedSlot() = default;
-  EditedSlot(std::string imagePath, bool tile, bool stretch,
+  EditedSlot(std::string imagePath, tapesto::Position position,
              std::optional<SlotStart> start = std::nullopt)
-      : ImagePath(std::move(imagePath)), Tile(tile), Stretch(stretch), Start(start) {}
+      : ImagePath(std::move(imagePath)), Position(position), Start(start) {}
 
   std::string ImagePath;
-  bool Tile = false;
-  bool Stretch = false;
+  tapesto::Position Position = Position::Fill;
   std::optional<SlotStart> Start;
 };
 struct EditedSettings {
@@ -100,8 +102,9 @@ class SettingsStore {
 
   // Reads the settings file into Settings; never fails, never writes.
   void LoadSettings();
-  // Writes the fourteen values in order, each slot's start after its "Stretch" and the place
-  // last, then loads. A clock start writes "STime" when it differs from what the file gives
+  // Writes the values in order, each slot's "file", "Tile", "Stretch" (the nearest of the
+  // older flags to its position), "Position" and start, then the companion and the place
+  // last; then loads. A clock start writes "STime" when it differs from what the file gives
   // now and takes out the slot's "Sun"; a sun start writes "Sun" when it differs and leaves
   // "STime"; the place writes "Latitude" and "Longitude" each when it differs. Throws
   // EIniFileException, stopping at the write that failed.

@@ -89,8 +89,44 @@ EFOpenError WallpaperChanger::MissingImage(const std::string& imagePath) const {
   return FileOpenFailed(InProgramDir(imagePath), files_.FaultText(FileFault::NotFound));
 }
 
-ApplyOutcome WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int32_t tile,
-                                              bool stretch) {
+namespace {
+
+bool PlacesItself(Position position, const DisplayFacts& facts) {
+  const int version = facts.WindowsMajor * 100 + facts.WindowsMinor;
+  switch (position) {
+    case Position::Fill:
+    case Position::Fit:
+      return version >= 601;  // Windows 7
+    case Position::Span:
+      return version >= 602;  // Windows 8
+    default:
+      return true;
+  }
+}
+
+// "WallpaperStyle" of a position the desktop places itself ("TileWallpaper" says tile).
+const char* StyleValue(Position position) {
+  switch (position) {
+    case Position::Stretch:
+      return "2";
+    case Position::Fit:
+      return "6";
+    case Position::Fill:
+      return "10";
+    case Position::Span:
+      return "22";
+    default:
+      return "0";
+  }
+}
+
+}  // namespace
+
+bool WallpaperChanger::PlacesItself(Position position) {
+  return tapesto::PlacesItself(position, desktop_.Display());
+}
+
+ApplyOutcome WallpaperChanger::ApplyWallpaper(const std::string& imagePath, Position position) {
   // The desktop gets a full path: a relative one would be looked up in whatever folder the
   // program was started from, and kept as it stands where the desktop cannot resolve it.
   const std::string image = InProgramDir(imagePath);
@@ -105,26 +141,26 @@ ApplyOutcome WallpaperChanger::ApplyWallpaper(const std::string& imagePath, int3
   // The extension says what the file is; a bitmap's content must be one, or the system
   // would empty the desktop (or, on XP, leave it as it is) without a word. Checked before
   // anything is deleted or written.
-  const std::string extension = PathExtension(image);
+  const bool isBitmap = PathExtension(image) == ".BMP";
   const bool isJpeg = IsJpegPath(image);
-  if (extension == ".BMP" && !StartsAsBitmap(ReadStart(files_, image, kBitmapStart))) {
+  if (isBitmap && !StartsAsBitmap(ReadStart(files_, image, kBitmapStart))) {
     throw FileOpenFailed(image, files_.FaultText(FileFault::InvalidData));
   }
 
+  const DisplayFacts facts = desktop_.Display();
+  const bool placesItself = tapesto::PlacesItself(position, facts);
   const std::string workBitmap = WorkBitmap();
-  // The work bitmap given as the image itself is applied as it stands, not deleted
-  // from under the wallpaper call.
   if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
-
   if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
-  // The file to apply: a JPEG's converted work bitmap, else the image itself.
   const std::string& path = isJpeg ? workBitmap : image;
 
+  // A picture made for the screen is shown as it is, in the middle.
+  const Position shownAs = placesItself ? position : Position::Center;
   if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
     if (!key_.Open()) return ApplyOutcome::NotSet;
     OpenKey key(key_);
-    key.Write("TileWallpaper", tile == 1 ? "1" : "0");
-    key.Write("WallpaperStyle", stretch ? "2" : "0");
+    key.Write("TileWallpaper", shownAs == Position::Tile ? "1" : "0");
+    key.Write("WallpaperStyle", StyleValue(shownAs));
   }
 
   desktop_.SetWallpaper(path);

@@ -6,9 +6,11 @@
 
 #include "base/errors.h"
 #include "core/jpeg.h"
+#include "core/position.h"
 #include "core/settings.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/picture_codec.h"
 
 namespace tapesto {
 
@@ -40,8 +42,16 @@ class WallpaperChanger {
         jpeg_(jpeg),
         settings_(settings) {}
 
-  ApplyOutcome ApplyWallpaper(const std::string& imagePath, int32_t tile, bool stretch);
+  // Makes the image the wallpaper at the position. Where the Windows at hand cannot place
+  // it so itself (fill and fit before 7, span before 8), the picture the monitor shows is
+  // made here and applied centred. A JPEG is upright by its Exif orientation; every kind but
+  // JPEG and a bitmap the desktop shows as it stands goes through the system's codec.
+  ApplyOutcome ApplyWallpaper(const std::string& imagePath, Position position);
   void ClearWallpaper();
+
+  // Whether the Windows at hand places a picture at the position itself; a picture made
+  // for the screen instead is made again when the display changes.
+  bool PlacesItself(Position position);
 
   // The file error for an image that ApplyWallpaper did not find, naming it as it was
   // looked for.

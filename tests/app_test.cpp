@@ -200,7 +200,7 @@ TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   TickAt(7, 35);  // noon: the same path with other flags applies nothing
   EXPECT_EQ(Wallpapers().size(), 1u);
   EXPECT_EQ(Calls("RegSet").size(), 2u);
-  EXPECT_EQ(state.CurrentSelection().Tile, 1);  // selected all the same
+  EXPECT_EQ(state.CurrentSelection().Position, Position::Tile);  // selected all the same
 
   TickAt(16, 5);  // a difference in letter case only is another path
   EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\same.bmp", "C:\\IMG\\SAME.BMP"}));
@@ -448,17 +448,17 @@ TEST_F(Program, ASlotChosenByHandStaysUntilTheTicksFindAnotherPath) {
   clock.Set(13, 0);
   forms.Form1->BB4Click(nullptr);
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
-  // Night's own flags, the tile value as read: 2 is no tiling.
+  // Night's own flags: a tile value of 2 is no tiling.
   EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"2\"");
   EXPECT_EQ(Calls("RegSet")[Calls("RegSet").size() - 2], "TileWallpaper=\"0\"");
-  EXPECT_EQ(state.CurrentSelection().Tile, 2);
+  EXPECT_EQ(state.CurrentSelection().Position, Position::Stretch);
   EXPECT_EQ(state.CurrentSelection().ImagePath, "C:\\img\\noon.bmp");
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
 
   TickAt(13, 5);
   TickAt(15, 55);
   EXPECT_EQ(Wallpapers().size(), 2u);
-  EXPECT_EQ(state.CurrentSelection().Tile, 0);  // the tick selected noon again
+  EXPECT_EQ(state.CurrentSelection().Position, Position::Center);  // the tick selected noon
   TickAt(16, 5);
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\evening.bmp");
 
@@ -482,7 +482,7 @@ TEST_F(Program, WithEveningSharingNoonsPathTheNightImageStaysUntilNightBegins) {
   TickAt(19, 5);
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\night.bmp");
   EXPECT_EQ(Wallpapers().size(), 3u);
-  EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"2\"");
+  EXPECT_EQ(Calls("RegSet").back(), "WallpaperStyle=\"0\"");
   EXPECT_EQ(Calls("RegSet")[Calls("RegSet").size() - 2], "TileWallpaper=\"1\"");
 }
 
@@ -511,8 +511,7 @@ TEST_F(Program, AnErrorOfASlotCommandIsShownAndKeepsTheFlagsItSet) {
   application.Dispatch([this] { forms.Form1->BB4Click(nullptr); });
   ASSERT_EQ(ui.errorBoxes.size(), 1u);
   EXPECT_EQ(ui.errorBoxes[0].Text, "'WallpaperStyle' の設定に失敗しました.");
-  EXPECT_EQ(state.CurrentSelection().Tile, 1);
-  EXPECT_TRUE(state.CurrentSelection().Stretch);
+  EXPECT_EQ(state.CurrentSelection().Position, Position::Tile);
 }
 
 TEST_F(Program, ClosingTheMainFormEndsTheLoopAndOtherFormsOnlyHide) {

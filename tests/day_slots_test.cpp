@@ -15,8 +15,7 @@ Settings WithStarts(int32_t s1, int32_t s2, int32_t s3, int32_t s4) {
   for (size_t i = 0; i < 4; ++i) {
     s.Slots[i].StartMinutes = starts[i];
     s.Slots[i].ImagePath = "slot" + std::to_string(i + 1);
-    s.Slots[i].Tile = static_cast<int32_t>(10 + i);
-    s.Slots[i].Stretch = i % 2 == 0;
+    s.Slots[i].Position = i % 2 == 0 ? Position::Fit : Position::Span;
   }
   return s;
 }
@@ -93,28 +92,24 @@ TEST(SelectCurrentSlot, CopiesTheChosenSlotsOwnValuesEvenWhenEmpty) {
   Settings s = WithStarts(270, 450, 960, 1140);
   s.Slots[1] = s.Slots[0];
   s.Slots[1].StartMinutes = 450;
-  s.Slots[1].Tile = 1;
-  s.Slots[1].Stretch = false;
+  s.Slots[1].Position = Position::Tile;
   s.Slots[2].ImagePath = "";
   FakeClock clock(5, 0);
   Selection current;
   SelectCurrentSlot(s, clock, current);
   EXPECT_EQ(current.ImagePath, "slot1");
-  EXPECT_EQ(current.Tile, 10);
-  EXPECT_TRUE(current.Stretch);
+  EXPECT_EQ(current.Position, Position::Fit);
 
   clock.Set(8, 0);
   SelectCurrentSlot(s, clock, current);
-  EXPECT_EQ(current.ImagePath, "slot1");  // same path, the noon slot's own flags
+  EXPECT_EQ(current.ImagePath, "slot1");  // same path, the noon slot's own position
   EXPECT_EQ(current.Slot, 2);
-  EXPECT_EQ(current.Tile, 1);
-  EXPECT_FALSE(current.Stretch);
+  EXPECT_EQ(current.Position, Position::Tile);
 
   clock.Set(17, 0);
   SelectCurrentSlot(s, clock, current);
   EXPECT_EQ(current.ImagePath, "");  // no other slot stands in
-  EXPECT_EQ(current.Tile, 12);
-  EXPECT_TRUE(current.Stretch);
+  EXPECT_EQ(current.Position, Position::Fit);
 }
 
 // The real wait from a local time of day to the next change of slot, in a zone without

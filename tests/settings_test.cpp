@@ -117,31 +117,35 @@ TEST_F(SettingsStoreTest, ALoadKeepsNothingOfTheSettingsBefore) {
   EXPECT_EQ(LoadFrom(""), defaults);
 }
 
-TEST_F(SettingsStoreTest, SaveWritesFourteenValuesInOrderThenLoads) {
+TEST_F(SettingsStoreTest, SaveWritesEachSlotsPositionBesideTheOlderFlagsInOrderThenLoads) {
   store.SaveSettings(SampleEdit());
   using W = FakeProfile::Write;
   const std::vector<W> expected = {
       {kFile, "Bmp1", "file", "D:\\pictures\\dawn.jpg"},
       {kFile, "Bmp1", "Tile", "0"},
       {kFile, "Bmp1", "Stretch", "1"},
+      {kFile, "Bmp1", "Position", "stretch"},
       {kFile, "Bmp2", "file", "D:\\pictures\\sky.bmp"},
       {kFile, "Bmp2", "Tile", "1"},
       {kFile, "Bmp2", "Stretch", "0"},
+      {kFile, "Bmp2", "Position", "tile"},
       {kFile, "Bmp3", "file", ""},
       {kFile, "Bmp3", "Tile", "0"},
       {kFile, "Bmp3", "Stretch", "0"},
+      {kFile, "Bmp3", "Position", "center"},
       {kFile, "Bmp4", "file", "D:\\pictures\\stars.jpg"},
       {kFile, "Bmp4", "Tile", "0"},
       {kFile, "Bmp4", "Stretch", "1"},
+      {kFile, "Bmp4", "Position", "fill"},
       {kFile, "Exec", "File", "C:\\tools\\clock.exe"},
       {kFile, "Exec", "Option", "-start"},
   };
   EXPECT_EQ(profile.writes, expected);
   EXPECT_EQ(profile.files[kFile],
-            "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\n"
-            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
-            "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n"
+            "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\nPosition=stretch\r\n"
+            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
+            "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n"
             "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
   const Settings& s = store.settings();
   EXPECT_EQ(s.Slots[0].ImagePath, "D:\\pictures\\dawn.jpg");
@@ -219,10 +223,10 @@ TEST_F(SettingsStoreTest, WritingTheSettingsInUseGivesAFileWithTheStartTimesThat
   store.LoadSettings();
   store.WriteSettingsInUse();
   EXPECT_EQ(profile.files[kFile],
-            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=270\r\n"
-            "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=450\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
-            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
+            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=270\r\n"
+            "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=450\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=960\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=1140\r\n"
             "[Exec]\r\nFile=\r\nOption=\r\n"
             "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n");
 
@@ -234,9 +238,10 @@ TEST_F(SettingsStoreTest, WritingTheSettingsInUseGivesAFileWithTheStartTimesThat
   profile.files.erase(kFile);
   profile.writes.clear();
   store.WriteSettingsInUse();
-  EXPECT_EQ(profile.writes.size(), 21u);
+  EXPECT_EQ(profile.writes.size(), 25u);
   const std::string morning =
-      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=-60\r\nSun=set-30\r\n";
+      "[Bmp1]\r\nfile=朝.jpg\r\nTile=2\r\nStretch=1\r\nPosition=stretch\r\nSTime=-60\r\n"
+      "Sun=set-30\r\n";
   EXPECT_EQ(profile.files[kFile].substr(0, morning.size()), morning);
   store.LoadSettings();
   EXPECT_EQ(store.settings(), held);
@@ -314,19 +319,19 @@ TEST_F(SettingsStoreTest, APlaceThatCannotBeReadIsTokyoKeyByKey) {
 // The bytes of the file after a save of the dialog's values with the starts and place given.
 TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
   const std::string before =
-      "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=300\r\n"
-      "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nSun=rise+30\r\n"
-      "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nSun=bad\r\n"
-      "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\n"
+      "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=300\r\n"
+      "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=rise+30\r\n"
+      "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=bad\r\n"
+      "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
       "[Exec]\r\nFile=\r\nOption=\r\n";
   auto edited = [](std::optional<SlotStart> s1, std::optional<SlotStart> s2,
                    std::optional<SlotStart> s3, std::optional<SlotStart> s4,
                    std::optional<Place> place) {
     EditedSettings e;
-    e.Slots[0] = {"a.jpg", false, false, s1};
-    e.Slots[1] = {"b.jpg", false, false, s2};
-    e.Slots[2] = {"c.jpg", false, false, s3};
-    e.Slots[3] = {"d.jpg", false, false, s4};
+    e.Slots[0] = {"a.jpg", Position::Center, s1};
+    e.Slots[1] = {"b.jpg", Position::Center, s2};
+    e.Slots[2] = {"c.jpg", Position::Center, s3};
+    e.Slots[3] = {"d.jpg", Position::Center, s4};
     e.Location = place;
     return e;
   };
@@ -343,19 +348,20 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
       {"clock times: STime where it differs, any Sun taken out",
        edited(SlotStart{301, {}}, SlotStart{450, {}}, SlotStart{960, {}}, SlotStart{0, {}},
               std::nullopt),
-       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=301\r\n"
-       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\n"
-       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\n"
-       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nSTime=0\r\n"
+       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=301\r\n"
+       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
+       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
+       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=0\r\n"
        "[Exec]\r\nFile=\r\nOption=\r\n"},
       {"sun starts: Sun where it differs, STime kept; the place key by key",
        edited(SlotStart{0, SunStart{SunEvent::Dawn, -15}}, rise30,
               SlotStart{0, SunStart{SunEvent::Set, 0}}, SlotStart{0, SunStart{SunEvent::Dusk, 720}},
               Place{43.0642, 139.6917}),
-       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nSTime=300\r\nSun=dawn-15\r\n"
-       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nSun=rise+30\r\n"
-       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nSun=set\r\n"
-       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nSun=dusk+720\r\n"
+       "[Bmp1]\r\nfile=a.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=300\r\nSun=dawn-"
+       "15\r\n"
+       "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=rise+30\r\n"
+       "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=set\r\n"
+       "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=dusk+720\r\n"
        "[Exec]\r\nFile=\r\nOption=\r\n[Place]\r\nLatitude=43.0642\r\n"},
   };
   for (const Case& c : cases) {
@@ -366,6 +372,60 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
   // What was saved is what is in use.
   EXPECT_EQ(store.settings().Slots[0].Sun, (SunStart{SunEvent::Dawn, -15}));
   EXPECT_EQ(store.settings().Location, (Place{43.0642, 139.6917}));
+}
+
+}  // namespace
+}  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+TEST_F(SettingsStoreTest, APositionIsReadAsWrittenOrFromTheOlderFlags) {
+  const struct {
+    const char* section;
+    Position position;
+  } cases[] = {
+      {"", Position::Fill},  // a new file: none of the three keys
+      {"file=a.jpg\r\nSTime=300\r\n", Position::Fill},
+      {"Tile=1\r\n", Position::Tile},
+      {"Tile=1\r\nStretch=1\r\n", Position::Tile},
+      {"Tile=2\r\nStretch=1\r\n", Position::Stretch},
+      {"Stretch=-1\r\n", Position::Stretch},
+      {"Tile=0\r\nStretch=0\r\n", Position::Center},
+      {"Tile=\r\n", Position::Center},
+      {"Position=FIT\r\n", Position::Fit},
+      {"Tile=1\r\nStretch=0\r\nPosition=span\r\n", Position::Span},
+      {"Tile=0\r\nStretch=1\r\nPosition=fill\r\n", Position::Fill},
+      {"Tile=1\r\nPosition=middle\r\n", Position::Tile},  // unreadable: the flags say it
+      {"Position=\r\n", Position::Center},
+  };
+  for (const auto& c : cases) {
+    const Settings s = LoadFrom(std::string("[Bmp3]\r\n") + c.section);
+    EXPECT_EQ(s.Slots[2].Position, c.position) << c.section;
+  }
+}
+
+TEST_F(SettingsStoreTest, EveryPositionSavedReadsBackAndLeavesTheNearestFlags) {
+  const struct {
+    Position position;
+    const char* lines;
+  } cases[] = {
+      {Position::Fill, "Tile=0\r\nStretch=1\r\nPosition=fill\r\n"},
+      {Position::Fit, "Tile=0\r\nStretch=1\r\nPosition=fit\r\n"},
+      {Position::Stretch, "Tile=0\r\nStretch=1\r\nPosition=stretch\r\n"},
+      {Position::Tile, "Tile=1\r\nStretch=0\r\nPosition=tile\r\n"},
+      {Position::Center, "Tile=0\r\nStretch=0\r\nPosition=center\r\n"},
+      {Position::Span, "Tile=0\r\nStretch=1\r\nPosition=span\r\n"},
+  };
+  for (const auto& c : cases) {
+    profile.files.erase(kFile);
+    EditedSettings edit;
+    for (auto& slot : edit.Slots) slot.Position = c.position;
+    store.SaveSettings(edit);
+    const std::string morning = std::string("[Bmp1]\r\nfile=\r\n") + c.lines;
+    EXPECT_EQ(profile.files[kFile].substr(0, morning.size()), morning) << c.lines;
+    for (const DaySlot& slot : store.settings().Slots) EXPECT_EQ(slot.Position, c.position);
+  }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(TrayMenu, EachItemRunsItsCommand) {
       {3,
        {"Exists \"C:\\img\\slot4.bmp\"", "OpenForReading \"C:\\img\\slot4.bmp\"",
         "Delete \"C:\\tapesto\\tapesto.bmp\"", "Exists \"C:\\img\\slot4.bmp\"", "RegOpen",
-        "RegSet TileWallpaper=\"1\"", "RegSet WallpaperStyle=\"2\"", "RegClose",
+        "RegSet TileWallpaper=\"1\"", "RegSet WallpaperStyle=\"0\"", "RegClose",
         "SetWallpaper \"C:\\img\\slot4.bmp\""}},
       {5,
        {"Delete \"C:\\tapesto\\tapesto.bmp\"", "RegOpen", "RegSet Wallpaper=\"\"",

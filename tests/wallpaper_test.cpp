@@ -114,7 +114,7 @@ TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFileAndSaysWhich) 
   files.folders.insert("C:\\pics");
   for (const std::string path : {"", "C:\\pics", "C:\\pics\\missing.bmp"}) {
     log.clear();
-    EXPECT_EQ(changer.ApplyWallpaper(path, 1, true),
+    EXPECT_EQ(changer.ApplyWallpaper(path, Position::Tile),
               path.empty() ? ApplyOutcome::NoImage : ApplyOutcome::NotFound);
     EXPECT_EQ(log, path.empty() ? Log{} : Log{Exists(path)}) << path;
   }
@@ -124,27 +124,26 @@ TEST_F(WallpaperChangerTest, DoesNothingAtAllWithoutAnExistingFileAndSaysWhich) 
             "ファイル \"C:\\tapesto\\pics\\missing.bmp\". not found は開けません");
 }
 
-TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
+TEST_F(WallpaperChangerTest, WritesTileAndStyleBeforeSettingABitmap) {
   const std::string sky = "C:\\pics\\sky.bmp";
   files.Add(sky);
   const struct {
-    int32_t tile;
-    bool stretch;
+    Position position;
     const char* tileValue;
     const char* styleValue;
   } cases[] = {
-      {1, false, "1", "0"},  {0, false, "0", "0"}, {2, false, "0", "0"},
-      {-1, false, "0", "0"}, {1, true, "1", "2"},  {-1, true, "0", "2"},
+      {Position::Tile, "1", "0"}, {Position::Center, "0", "0"}, {Position::Stretch, "0", "2"},
+      {Position::Fit, "0", "6"},  {Position::Fill, "0", "10"},  {Position::Span, "0", "22"},
   };
   for (const auto& c : cases) {
     log.clear();
     files.Add(kWork);
-    EXPECT_EQ(changer.ApplyWallpaper(sky, c.tile, c.stretch), ApplyOutcome::Applied);
+    EXPECT_EQ(changer.ApplyWallpaper(sky, c.position), ApplyOutcome::Applied);
     EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen",
                         RegSet("TileWallpaper", c.tileValue),
                         RegSet("WallpaperStyle", c.styleValue), "RegClose", SetWallpaper(sky)} +
                     Launch()))
-        << c.tile << " " << c.stretch;
+        << PositionValue(c.position);
     EXPECT_EQ(files.files.count(kWork), 0u);
   }
 }
@@ -152,7 +151,7 @@ TEST_F(WallpaperChangerTest, WritesTileAndStretchBeforeSettingABitmap) {
 TEST_F(WallpaperChangerTest, ConvertsAJpegAndSetsTheWorkBitmap) {
   const std::string photo = "C:\\pics\\PHOTO.JPEG";
   files.Add(photo, SampleJpeg());
-  changer.ApplyWallpaper(photo, 0, true);
+  changer.ApplyWallpaper(photo, Position::Stretch);
   EXPECT_EQ(log, (Log{Exists(photo), Delete(kWork), "ReadWhole " + Quoted(photo),
                       "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen",
                       RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "2"), "RegClose",
@@ -168,7 +167,7 @@ TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
        {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jfif", "C:\\pics\\bmp"}) {
     log.clear();
     files.Add(path);
-    EXPECT_EQ(changer.ApplyWallpaper(path, 1, true), ApplyOutcome::Applied);
+    EXPECT_EQ(changer.ApplyWallpaper(path, Position::Tile), ApplyOutcome::Applied);
     EXPECT_EQ(log, (Log{Exists(path), Delete(kWork), SetWallpaper(path)} + Launch())) << path;
   }
 }
@@ -176,7 +175,7 @@ TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
 TEST_F(WallpaperChangerTest, ABitmapNamedJpgFailsBeforeAnythingIsWritten) {
   const std::string fake = "C:\\pics\\fake.jpg";
   files.Add(fake, "BM not a jpeg at all");
-  EXPECT_EQ(MessageOf<EJPEG>([&] { changer.ApplyWallpaper(fake, 1, false); }),
+  EXPECT_EQ(MessageOf<EJPEG>([&] { changer.ApplyWallpaper(fake, Position::Tile); }),
             JpegError(53).Message());
   EXPECT_EQ(log, (Log{Exists(fake), Delete(kWork), "ReadWhole " + Quoted(fake)}));
   EXPECT_EQ(files.files.count(kWork), 0u);
@@ -216,7 +215,7 @@ TEST_F(WallpaperChangerTest, ABmpThatIsNoBitmapIsNamedInAnErrorAndNothingIsTouch
     files.Add(path, c.content);
     files.Add(kWork, "earlier work bitmap");
     log.clear();
-    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, 1, true); }),
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, Position::Tile); }),
               FileOpenFailed(path, "invalid data").Message())
         << c.what;
     EXPECT_EQ(log, (Log{Exists(path), Opened(path)})) << c.what;
@@ -230,7 +229,7 @@ TEST_F(WallpaperChangerTest, ABmpThatIsNoBitmapIsNamedInAnErrorAndNothingIsTouch
   for (const auto& content : good) {
     files.Add(path, content);
     log.clear();
-    changer.ApplyWallpaper(path, 0, false);
+    changer.ApplyWallpaper(path, Position::Center);
     EXPECT_EQ(log.at(log.size() - 4), SetWallpaper(path));
   }
 }
@@ -239,13 +238,13 @@ TEST_F(WallpaperChangerTest, ANameLongerThanTheFileCallsTakeIsNamedInAnError) {
   const std::string longest = "C:\\pics\\" + std::string(259 - 8 - 4, 'x') + ".bmp";
   ASSERT_EQ(longest.size(), files.maxName);
   files.Add(longest);
-  changer.ApplyWallpaper(longest, 0, false);
+  changer.ApplyWallpaper(longest, Position::Center);
   EXPECT_EQ(log.at(log.size() - 4), SetWallpaper(longest));
 
   for (const std::string& path : {longest + "x", "C:\\pics\\" + std::string(400, 'x') + ".jpg"}) {
     files.Add(path);
     log.clear();
-    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, 0, false); }),
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(path, Position::Center); }),
               FileOpenFailed(path, "name too long").Message());
     EXPECT_TRUE(log.empty());
   }
@@ -258,17 +257,17 @@ TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
   files.Add(photo, SampleJpeg());
   files.Add(png);
 
-  EXPECT_EQ(changer.ApplyWallpaper(sky, 1, false), ApplyOutcome::NotSet);
+  EXPECT_EQ(changer.ApplyWallpaper(sky, Position::Tile), ApplyOutcome::NotSet);
   EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
 
   log.clear();
-  changer.ApplyWallpaper(photo, 1, false);
+  changer.ApplyWallpaper(photo, Position::Tile);
   EXPECT_EQ(log, (Log{Exists(photo), Delete(kWork), "ReadWhole " + Quoted(photo),
                       "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen refused"}));
   EXPECT_EQ(files.files.count(kWork), 1u) << "the converted work bitmap stays";
 
   log.clear();
-  changer.ApplyWallpaper(png, 1, false);
+  changer.ApplyWallpaper(png, Position::Tile);
   EXPECT_EQ(log, (Log{Exists(png), Delete(kWork), SetWallpaper(png)} + Launch()));
 }
 
@@ -277,16 +276,16 @@ TEST_F(WallpaperChangerTest, ARefusedWriteClosesTheKeyAndStops) {
   files.Add(sky);
   const Log before = {Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen"};
   key.refuseWrite = "TileWallpaper";
-  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, 1, true); }),
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, Position::Tile); }),
             "'TileWallpaper' の設定に失敗しました");
   EXPECT_EQ(log, (before + Log{RegSet("TileWallpaper", "1") + " refused", "RegClose"}));
 
   log.clear();
   key.refuseWrite = "WallpaperStyle";
-  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, 1, true); }),
+  EXPECT_EQ(MessageOf<ERegistryException>([&] { changer.ApplyWallpaper(sky, Position::Fill); }),
             RegistryValueFailed("WallpaperStyle").Message());
-  EXPECT_EQ(log, (before + Log{RegSet("TileWallpaper", "1"),
-                               RegSet("WallpaperStyle", "2") + " refused", "RegClose"}));
+  EXPECT_EQ(log, (before + Log{RegSet("TileWallpaper", "0"),
+                               RegSet("WallpaperStyle", "10") + " refused", "RegClose"}));
 }
 
 TEST_F(WallpaperChangerTest, LaunchesTheCompanionOnlyWhenItsFileExists) {
@@ -313,7 +312,7 @@ TEST_F(WallpaperChangerTest, LaunchesTheCompanionOnlyWhenItsFileExists) {
   for (const auto& c : cases) {
     UseCompanion(c.file, c.option);
     log.clear();
-    changer.ApplyWallpaper(sky, 0, false);
+    changer.ApplyWallpaper(sky, Position::Center);
     EXPECT_EQ(log, applied + c.after) << c.file << " " << c.option;
   }
 }
@@ -354,7 +353,7 @@ TEST_F(WallpaperChangerTest, AppliesTheWorkBitmapItselfWithoutDeletingIt) {
        {kWork, std::string("c:\\TAPESTO\\Tapesto.BMP"), std::string("C:/tapesto/tapesto.bmp")}) {
     files.Add(path);
     log.clear();
-    changer.ApplyWallpaper(path, 1, false);
+    changer.ApplyWallpaper(path, Position::Tile);
     EXPECT_EQ(
         log, (Log{Exists(path), Opened(path), Exists(path), "RegOpen", RegSet("TileWallpaper", "1"),
                   RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(path)} +
@@ -372,7 +371,7 @@ TEST_F(WallpaperChangerTest, DeletesTheWorkBitmapBeforeApplyingAFileThatOnlyLook
        {std::string("C:\\ア\\tapesto.bmp"), std::string("C:\\ヂ\\tapesto2.bmp")}) {
     files.Add(path);
     log.clear();
-    changer.ApplyWallpaper(path, 1, false);
+    changer.ApplyWallpaper(path, Position::Tile);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[2], Delete(work)) << path;
   }
@@ -404,13 +403,13 @@ TEST(WallpaperChanger, TakesNamesInAnyScript) {
     files.Add(c.dir + c.bitmap);
     files.Add(c.dir + c.jpeg, SampleJpeg());
 
-    changer.ApplyWallpaper(c.bitmap, 1, true);
+    changer.ApplyWallpaper(c.bitmap, Position::Tile);
     EXPECT_EQ(log, (Log{Exists(c.dir + c.bitmap), Opened(c.dir + c.bitmap), Delete(work),
                         Exists(c.dir + c.bitmap), "RegOpen", RegSet("TileWallpaper", "1"),
-                        RegSet("WallpaperStyle", "2"), "RegClose", SetWallpaper(c.dir + c.bitmap)}))
+                        RegSet("WallpaperStyle", "0"), "RegClose", SetWallpaper(c.dir + c.bitmap)}))
         << c.dir;
     log.clear();
-    changer.ApplyWallpaper(c.jpeg, 0, false);
+    changer.ApplyWallpaper(c.jpeg, Position::Center);
     EXPECT_EQ(log, (Log{Exists(c.dir + c.jpeg), Delete(work), "ReadWhole " + Quoted(c.dir + c.jpeg),
                         "CreateAndWrite " + Quoted(work), Exists(work), "RegOpen",
                         RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "0"), "RegClose",
@@ -432,14 +431,14 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
       Exists(companion), "DesktopWindow",
       "ShellOpen desktop " + Quoted(companion) + " " + Quoted("\"C:\\comp dir\\memo file.txt\"")};
 
-  changer.ApplyWallpaper("noon.bmp", 1, false);
+  changer.ApplyWallpaper("noon.bmp", Position::Tile);
   EXPECT_EQ(log, (Log{Exists(noon), Opened(noon), Delete(kWork), Exists(noon), "RegOpen",
                       RegSet("TileWallpaper", "1"), RegSet("WallpaperStyle", "0"), "RegClose",
                       SetWallpaper(noon)} +
                   launch));
 
   log.clear();
-  changer.ApplyWallpaper("pics\\night.JPG", 0, true);
+  changer.ApplyWallpaper("pics\\night.JPG", Position::Stretch);
   EXPECT_EQ(log, (Log{Exists(night), Delete(kWork), "ReadWhole " + Quoted(night),
                       "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen",
                       RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "2"), "RegClose",
@@ -449,7 +448,7 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
   // The work bitmap named bare is the work bitmap itself.
   files.Add(kWork);
   log.clear();
-  changer.ApplyWallpaper("tapesto.bmp", 0, false);
+  changer.ApplyWallpaper("tapesto.bmp", Position::Center);
   EXPECT_EQ(log.at(2), Exists(kWork));
   EXPECT_EQ(files.files.count(kWork), 1u);
 
@@ -459,14 +458,14 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
         {"c:dawn.bmp", kDir + "dawn.bmp"}}) {
     files.Add(full);
     log.clear();
-    changer.ApplyWallpaper(typed, 0, false);
+    changer.ApplyWallpaper(typed, Position::Center);
     EXPECT_EQ(log.front(), Exists(full)) << typed;
     EXPECT_EQ(log.at(log.size() - launch.size() - 1), SetWallpaper(full)) << typed;
   }
 
   // Missing beside the program: nothing happens, as for any missing file.
   log.clear();
-  changer.ApplyWallpaper("gone.bmp", 0, false);
+  changer.ApplyWallpaper("gone.bmp", Position::Center);
   EXPECT_EQ(log, (Log{Exists(kDir + "gone.bmp")}));
 }
 

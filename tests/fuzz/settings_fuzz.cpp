@@ -65,16 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   EditedSettings edited;
   for (size_t i = 0; i < 4; ++i) {
-    edited.Slots[i] = {loaded.Slots[i].ImagePath, loaded.Slots[i].Tile == 1,
-                       loaded.Slots[i].Stretch};
+    edited.Slots[i] = {loaded.Slots[i].ImagePath, loaded.Slots[i].Position};
   }
   edited.Companion = loaded.Companion;
   if (zero != std::string_view::npos) {
     const auto values = Split(input.substr(zero + 1));
     const unsigned flags = values[0].empty() ? 0 : static_cast<unsigned char>(values[0][0]);
     for (size_t i = 0; i < 4; ++i) {
-      edited.Slots[i].Tile = flags >> i & 1;
-      edited.Slots[i].Stretch = flags >> (i + 4) & 1;
+      edited.Slots[i].Position = static_cast<Position>((flags >> (2 * i) & 3) + (i % 2) * 2);
       if (values.size() > i + 1) edited.Slots[i].ImagePath = values[i + 1];
     }
     if (values.size() > 5) edited.Companion.File = values[5];
@@ -94,8 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   for (size_t i = 0; i < 4; ++i) {
     same(edited.Slots[i].ImagePath, saved.Slots[i].ImagePath);
-    Require(saved.Slots[i].Tile == (edited.Slots[i].Tile ? 1 : 0));
-    Require(saved.Slots[i].Stretch == edited.Slots[i].Stretch);
+    // The position reads back as saved, and the older flags as their nearest.
+    Require(saved.Slots[i].Position == edited.Slots[i].Position);
+    const PositionFlags flags = FlagsOfPosition(edited.Slots[i].Position);
+    Require(saved.Slots[i].Tile == (flags.Tile ? 1 : 0));
+    Require(saved.Slots[i].Stretch == flags.Stretch);
     // A save writes no start time, so the file's (or the default) stays.
     Require(saved.Slots[i].StartMinutes == loaded.Slots[i].StartMinutes);
   }

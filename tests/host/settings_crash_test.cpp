@@ -33,7 +33,8 @@ const char kOld[] =
 EditedSettings Other() {
   EditedSettings e;
   for (int i = 0; i < 4; ++i)
-    e.Slots[i] = {"C:\\新しい\\" + std::to_string(i) + ".jpg", i % 2 == 0, i % 2 == 1};
+    e.Slots[i] = {"C:\\新しい\\" + std::to_string(i) + ".jpg",
+                  i % 2 == 0 ? Position::Tile : Position::Fit};
   e.Companion = {"C:\\tools\\other.exe", "-x"};
   return e;
 }

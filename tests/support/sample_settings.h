@@ -7,10 +7,10 @@ namespace tapesto {
 
 inline EditedSettings SampleEdit() {
   EditedSettings e;
-  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
-  e.Slots[1] = {"D:\\pictures\\sky.bmp", true, false};
-  e.Slots[2] = {"", false, false};
-  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
+  e.Slots[0] = {"D:\\pictures\\dawn.jpg", Position::Stretch};
+  e.Slots[1] = {"D:\\pictures\\sky.bmp", Position::Tile};
+  e.Slots[2] = {"", Position::Center};
+  e.Slots[3] = {"D:\\pictures\\stars.jpg", Position::Fill};
   e.Companion = {"C:\\tools\\clock.exe", "-start"};
   return e;
 }

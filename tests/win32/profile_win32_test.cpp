@@ -105,10 +105,10 @@ class ProfileDifferentialTest : public ::testing::Test {
 
 EditedSettings SampleEdit() {
   EditedSettings e;
-  e.Slots[0] = {"D:\\pictures\\dawn.jpg", false, true};
-  e.Slots[1] = {"C:\\壁紙\\表示.bmp", true, false};
-  e.Slots[2] = {"", false, false};
-  e.Slots[3] = {"D:\\pictures\\stars.jpg", false, true};
+  e.Slots[0] = {"D:\\pictures\\dawn.jpg", Position::Stretch};
+  e.Slots[1] = {"C:\\壁紙\\表示.bmp", Position::Tile};
+  e.Slots[2] = {"", Position::Center};
+  e.Slots[3] = {"D:\\pictures\\stars.jpg", Position::Stretch};
   e.Companion = {"C:\\tools\\clock.exe", "-start \"now\""};
   return e;
 }

@@ -599,7 +599,7 @@ TEST(CodePages, APictureAndACompanionNamedOutsideTheCodePageAreUsedByTheirNames)
   Win32Shell shell;
   JpegConverter jpeg(files, 24);
   WallpaperChanger changer(files, key, desktop, shell, jpeg, settings);
-  changer.ApplyWallpaper(Utf8(ForeignPicture()), 1, true);
+  changer.ApplyWallpaper(Utf8(ForeignPicture()), Position::Tile);
 
   EXPECT_EQ(DesktopValue(L"Wallpaper"), dir.Wide() + ForeignPicture());
   EXPECT_EQ(DesktopValue(L"TileWallpaper"), L"1");

@@ -174,13 +174,13 @@ TEST_F(WallpaperWin32Test, AppliesABitmapWithItsTileAndStretchValues) {
   WriteFileBytes(sky, SampleBitmap());
   WriteFileBytes(changer_.WorkBitmap(), {'o', 'l', 'd'});
 
-  changer_.ApplyWallpaper(sky, 1, true);
+  changer_.ApplyWallpaper(sky, Position::Tile);
   ExpectSz("TileWallpaper", "1");
   ExpectSz("WallpaperStyle", "2");
   ExpectSz("Wallpaper", sky);  // recorded by the wallpaper call itself
   EXPECT_FALSE(FileExists(changer_.WorkBitmap()));
 
-  changer_.ApplyWallpaper(sky, 2, false);
+  changer_.ApplyWallpaper(sky, Position::Center);
   ExpectSz("TileWallpaper", "0");
   ExpectSz("WallpaperStyle", "0");
 }
@@ -189,7 +189,7 @@ TEST_F(WallpaperWin32Test, ConvertsAJpegIntoTheWorkBitmapAndAppliesThat) {
   const std::string photo = dir_ + "Photo.Jpeg";
   WriteFileBytes(photo, SampleJpeg());
 
-  changer_.ApplyWallpaper(photo, 0, true);
+  changer_.ApplyWallpaper(photo, Position::Stretch);
   ExpectSz("TileWallpaper", "0");
   ExpectSz("WallpaperStyle", "2");
   ExpectSz("Wallpaper", changer_.WorkBitmap());
@@ -211,8 +211,8 @@ TEST_F(WallpaperWin32Test, LeavesEverythingAloneForAFolderOrAMissingFile) {
   const std::string folder = dir_ + "pictures.bmp";
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
 
-  changer_.ApplyWallpaper(folder, 1, true);
-  changer_.ApplyWallpaper(dir_ + "missing.bmp", 1, true);
+  changer_.ApplyWallpaper(folder, Position::Tile);
+  changer_.ApplyWallpaper(dir_ + "missing.bmp", Position::Tile);
   ExpectSz("TileWallpaper", "sentinel");
   EXPECT_TRUE(FileExists(changer_.WorkBitmap()));
   RemoveDirectoryA(folder.c_str());
@@ -239,7 +239,7 @@ TEST_F(WallpaperWin32Test, LaunchesTheCompanionWithItsOption) {
   for (const std::string& option : {std::string("-a \"b c\" 朝"), std::string()}) {
     DeleteFileA(args.c_str());
     UseCompanion(probe, option);
-    changer_.ApplyWallpaper(sky, 0, false);
+    changer_.ApplyWallpaper(sky, Position::Center);
     const std::string text = CompanionLine(args);
     ASSERT_FALSE(text.empty()) << "the companion program did not run";
     // The command line is the program's name, then the option.
@@ -271,7 +271,7 @@ TEST_F(WallpaperWin32Test, TakesRelativePathsInTheProgramsFolderWhateverTheCurre
   store_.SaveSettings(edit);
   ASSERT_EQ(store_.settings().Companion.Option, option);
 
-  changer_.ApplyWallpaper("sky.bmp", 1, false);
+  changer_.ApplyWallpaper("sky.bmp", Position::Tile);
   SetCurrentDirectoryA(before);
   ExpectSz("Wallpaper", dir_ + "sky.bmp");
   ExpectSz("TileWallpaper", "1");
@@ -285,7 +285,7 @@ TEST_F(WallpaperWin32Test, TakesRelativePathsInTheProgramsFolderWhateverTheCurre
 TEST_F(WallpaperWin32Test, ClearEmptiesTheWallpaperAndDeletesTheWorkBitmap) {
   const std::string photo = dir_ + "photo.jpg";
   WriteFileBytes(photo, SampleJpeg());
-  changer_.ApplyWallpaper(photo, 1, true);
+  changer_.ApplyWallpaper(photo, Position::Tile);
   ASSERT_TRUE(FileExists(changer_.WorkBitmap()));
 
   changer_.ClearWallpaper();
