@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/picture_codec.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 
@@ -67,6 +68,23 @@ class SystemProfileFile : public IProfileFile {
 
  private:
   unsigned codePage_;
+};
+
+// Windows: GDI+ (gdiplus.dll, its flat API), loaded on the first Decode and kept loaded; it is
+// started for each picture and shut down after, so that no thread of its own idles with the
+// program. On XP, where gdiplus.dll is a side-by-side assembly, the program's manifest names it.
+// Linux: no codec; Decode throws EFOpenError saying so (or naming the file's own fault).
+class SystemPictureCodec : public IPictureCodec {
+ public:
+  SystemPictureCodec() = default;
+  ~SystemPictureCodec() override;
+  SystemPictureCodec(const SystemPictureCodec&) = delete;
+  SystemPictureCodec& operator=(const SystemPictureCodec&) = delete;
+
+  Picture Decode(const std::string& path, Colour background) override;
+
+ private:
+  void* library_ = nullptr;  // HMODULE of gdiplus.dll, once loaded
 };
 
 }  // namespace tapesto

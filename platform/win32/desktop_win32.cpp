@@ -56,12 +56,42 @@ int Win32Desktop::ColorDepth() {
   return depth;
 }
 
+namespace {
+
+// The version the system itself reports. RtlGetVersion is asked through GetProcAddress: it is
+// not affected by the manifest's compatibility section (GetVersionExW says 6.2 to a program
+// that does not name 8.1 or 10 there), and XP's ntdll import library may lack it.
+void WindowsVersion(int& major, int& minor) {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+    auto get = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (get && get(&info) == 0) {
+      major = static_cast<int>(info.dwMajorVersion);
+      minor = static_cast<int>(info.dwMinorVersion);
+      return;
+    }
+  }
+  info = {};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (GetVersionExW(&info)) {
+    major = static_cast<int>(info.dwMajorVersion);
+    minor = static_cast<int>(info.dwMinorVersion);
+  }
+}
+
+}  // namespace
+
 DisplayFacts Win32Desktop::Display() {
-  // TODO(platform): the version and the monitors as the system gives them.
+  // The manifest declares the program DPI-aware, so these are physical pixels.
   DisplayFacts facts;
-  facts.WindowsMajor = 10;
+  WindowsVersion(facts.WindowsMajor, facts.WindowsMinor);
   facts.Monitor = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  facts.Desktop = facts.Monitor;
+  facts.Desktop = {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  // GetSystemMetrics gives 0 when it cannot say.
+  if (facts.Desktop.Width <= 0 || facts.Desktop.Height <= 0) facts.Desktop = facts.Monitor;
   const COLORREF background = GetSysColor(COLOR_DESKTOP);
   facts.Background = {GetRValue(background), GetGValue(background), GetBValue(background)};
   return facts;
