@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "core/bitmap_file.h"
+#include "core/exif.h"
 #include "core/jpeg_memory.h"
+#include "core/placement.h"
 extern "C" {
 #include "core/jpeg_decode.h"
 }
@@ -16,10 +19,6 @@ extern "C" {
 namespace tapesto {
 
 namespace {
-
-constexpr std::uint64_t kFileHeaderSize = 14;
-constexpr std::uint64_t kInfoHeaderSize = 40;
-constexpr std::uint64_t kColourTableSize = 256 * 4;
 
 void Check(TapestoJpegResult result) {
   if (result.status == TAPESTO_JPEG_NO_MEMORY) throw OutOfMemory();
@@ -32,89 +31,142 @@ struct DecoderDeleter {
 };
 using Decoder = std::unique_ptr<TapestoJpeg, DecoderDeleter>;
 
-struct Layout {
-  std::uint64_t rowSize;
-  std::uint64_t pixelOffset;
-  std::uint64_t fileSize;
+// A file read whole, its header read and its decoding set up at the scale for its place.
+struct Decoding {
+  std::vector<unsigned char> Bytes;
+  Decoder Jpeg;
+  TapestoJpegImage Image;
+  int Orientation = 1;
+
+  // The output's size once upright.
+  std::uint64_t Width() const { return SwapsSides(Orientation) ? Image.height : Image.width; }
+  std::uint64_t Height() const { return SwapsSides(Orientation) ? Image.width : Image.height; }
 };
 
-Layout LayoutOf(const TapestoJpegImage& image) {
-  Layout layout;
-  layout.rowSize = (std::uint64_t{image.width} * image.bits_per_pixel + 31) / 32 * 4;
-  layout.pixelOffset =
-      kFileHeaderSize + kInfoHeaderSize + (image.bits_per_pixel == 8 ? kColourTableSize : 0);
-  layout.fileSize = layout.pixelOffset + layout.rowSize * image.height;
-  return layout;
-}
-
-void Put16(unsigned char* at, unsigned value) {
-  at[0] = static_cast<unsigned char>(value);
-  at[1] = static_cast<unsigned char>(value >> 8);
-}
-
-void Put32(unsigned char* at, std::uint64_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void WriteHeaders(unsigned char* file, const TapestoJpegImage& image, const Layout& layout) {
-  std::memset(file, 0, layout.pixelOffset);
-  file[0] = 'B';
-  file[1] = 'M';
-  Put32(file + 2, layout.fileSize);
-  Put32(file + 10, layout.pixelOffset);
-  Put32(file + 14, kInfoHeaderSize);
-  Put32(file + 18, image.width);
-  Put32(file + 22, image.height);
-  Put16(file + 26, 1);
-  Put16(file + 28, static_cast<unsigned>(image.bits_per_pixel));
-  Put32(file + 34, layout.rowSize * image.height);
-  if (image.bits_per_pixel != 8) return;
-  Put32(file + 46, 256);
-  unsigned char* table = file + kFileHeaderSize + kInfoHeaderSize;
-  for (int i = 0; i < image.colours; ++i) {
-    table[4 * i + 0] = image.colour_map[i][2];
-    table[4 * i + 1] = image.colour_map[i][1];
-    table[4 * i + 2] = image.colour_map[i][0];
-  }
+void Start(IFiles& files, const std::string& source, int output,
+           const JpegConverter::ShownOn* shown, Decoding& decoding) {
+  decoding.Bytes = files.ReadWhole(source);
+  // libjpeg's memory source counts in unsigned long, 32 bits on Windows.
+  if (decoding.Bytes.size() > std::numeric_limits<unsigned long>::max())
+    throw MemoryStreamOutOfMemory();
+  decoding.Jpeg.reset(tapesto_jpeg_create());
+  if (!decoding.Jpeg) throw OutOfMemory();
+  TapestoJpegImage& image = decoding.Image;
+  Check(tapesto_jpeg_start(decoding.Jpeg.get(), decoding.Bytes.data(), decoding.Bytes.size(),
+                           output, &image));
+  // Read before decoding, which frees the marker.
+  decoding.Orientation = ExifOrientation(image.exif, image.exif_size);
+  if (shown == nullptr) return;
+  const bool swap = SwapsSides(decoding.Orientation);
+  const PixelSize full{static_cast<int>(image.image_width), static_cast<int>(image.image_height)};
+  const PixelSize upright = swap ? PixelSize{full.Height, full.Width} : full;
+  const PixelSize size = ShownSize(shown->Place, upright, shown->Screen);
+  const int eighths = JpegScaleEighths(upright, size);
+  if (eighths != 8) Check(tapesto_jpeg_scale(decoding.Jpeg.get(), eighths, &image));
 }
 
 }  // namespace
 
-void JpegConverter::ConvertJpeg(const std::string& source, const std::string& target) const {
-  std::vector<unsigned char> jpegBytes = files_.ReadWhole(source);
-  // libjpeg's memory source counts in unsigned long, 32 bits on Windows.
-  if (jpegBytes.size() > std::numeric_limits<unsigned long>::max()) throw MemoryStreamOutOfMemory();
+int JpegScaleEighths(PixelSize picture, PixelSize shown) {
+  auto scaled = [](int side, int eighths) { return (std::int64_t{side} * eighths + 7) / 8; };
+  for (int eighths = 1; eighths < 8; ++eighths)
+    if (scaled(picture.Width, eighths) >= shown.Width &&
+        scaled(picture.Height, eighths) >= shown.Height)
+      return eighths;
+  return 8;
+}
 
-  Decoder decoder(tapesto_jpeg_create());
-  if (!decoder) throw OutOfMemory();
+void JpegConverter::ConvertJpeg(const std::string& source, const std::string& target) const {
+  Convert(source, target, nullptr);
+}
+
+void JpegConverter::ConvertJpeg(const std::string& source, const std::string& target,
+                                const ShownOn& shown) const {
+  Convert(source, target, &shown);
+}
+
+void JpegConverter::Convert(const std::string& source, const std::string& target,
+                            const ShownOn* shown) const {
   // No screen depth known (0) counts as more than 8 bits per pixel.
   const bool quantizeColour = displayDepth_ > 0 && displayDepth_ <= 8;
-  TapestoJpegImage image;
-  Check(tapesto_jpeg_start(decoder.get(), jpegBytes.data(), jpegBytes.size(), quantizeColour,
-                           &image));
+  Decoding decoding;
+  Start(files_, source, quantizeColour ? TAPESTO_JPEG_BITMAP_8 : TAPESTO_JPEG_BITMAP, shown,
+        decoding);
+  TapestoJpegImage& image = decoding.Image;
 
   // The whole file, headers and rows, is one buffer; each scanline is decoded straight
   // into its place, bottom row first in the file. Sizes are checked in 64 bits, before
   // libjpeg allocates anything for the image: what the shipped 32-bit program could not
   // hold is refused in every build, and so is any bitmap too large for the file's 32-bit
-  // fields.
-  const Layout layout = LayoutOf(image);
-  RefuseBeyond32BitMemory({jpegBytes.size(), layout.fileSize, image.buffer_bytes});
-  const std::size_t fileSize = static_cast<std::size_t>(layout.fileSize);
+  // fields. A picture to be turned is decoded into rows of its own first.
+  const std::uint64_t width = decoding.Width(), height = decoding.Height();
+  const BitmapLayout layout = BitmapLayoutOf(width, height, image.bits_per_pixel);
+  const bool turned = decoding.Orientation != 1;
+  const std::uint64_t pixelBytes = image.bits_per_pixel / 8;
+  const std::uint64_t turnedBytes =
+      turned ? std::uint64_t{image.width} * image.height * pixelBytes : 0;
+  RefuseBeyond32BitMemory(
+      {decoding.Bytes.size(), layout.FileSize + turnedBytes, image.buffer_bytes});
+  const std::size_t fileSize = static_cast<std::size_t>(layout.FileSize);
   std::unique_ptr<unsigned char[]> file(new (std::nothrow) unsigned char[fileSize]);
   if (!file) throw OutOfResources("");
 
-  const auto rowSize = static_cast<std::ptrdiff_t>(layout.rowSize);
+  const auto rowSize = static_cast<std::ptrdiff_t>(layout.RowSize);
   // libjpeg refuses images without rows, so the top row is the file's last.
   unsigned char* topRow = file.get() + fileSize - rowSize;
-  Check(tapesto_jpeg_read(decoder.get(), topRow, -rowSize, static_cast<std::size_t>(rowSize),
-                          &image));
-  decoder.reset();
-  jpegBytes = {};
+  if (!turned) {
+    Check(tapesto_jpeg_read(decoding.Jpeg.get(), topRow, -rowSize,
+                            static_cast<std::size_t>(rowSize), &image));
+  } else {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width * pixelBytes);
+    std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[turnedBytes]);
+    if (!rows) throw OutOfResources("");
+    Check(tapesto_jpeg_read(decoding.Jpeg.get(), rows.get(), static_cast<std::ptrdiff_t>(rowBytes),
+                            rowBytes, &image));
+    std::memset(file.get() + layout.PixelOffset, 0, fileSize - layout.PixelOffset);
+    OrientPixels(rows.get(), static_cast<std::ptrdiff_t>(rowBytes), static_cast<int>(image.width),
+                 static_cast<int>(image.height), static_cast<int>(pixelBytes), decoding.Orientation,
+                 topRow, -rowSize);
+  }
+  decoding.Jpeg.reset();
+  decoding.Bytes = {};
   // The colour map is known once decoding has started.
-  WriteHeaders(file.get(), image, layout);
+  WriteBitmapHeaders(file.get(), layout, width, height, image.bits_per_pixel, image.colour_map,
+                     image.colours);
 
   files_.CreateAndWrite(target, file.get(), fileSize);
+}
+
+Picture JpegConverter::DecodeJpeg(const std::string& source, const ShownOn& shown) const {
+  Decoding decoding;
+  Start(files_, source, TAPESTO_JPEG_BGR, &shown, decoding);
+  TapestoJpegImage& image = decoding.Image;
+  const bool turned = decoding.Orientation != 1;
+  const std::uint64_t bytes = std::uint64_t{image.width} * image.height * 3;
+  RefuseBeyond32BitMemory({decoding.Bytes.size(), turned ? 2 * bytes : bytes, image.buffer_bytes});
+  const std::size_t rowBytes = std::size_t{image.width} * 3;
+  Picture picture;
+  std::vector<unsigned char> rows;
+  try {
+    rows.resize(static_cast<std::size_t>(bytes));
+    if (turned) picture.Bgr.resize(rows.size());
+  } catch (const std::bad_alloc&) {
+    throw OutOfResources("");
+  }
+  Check(tapesto_jpeg_read(decoding.Jpeg.get(), rows.data(), static_cast<std::ptrdiff_t>(rowBytes),
+                          rowBytes, &image));
+  decoding.Jpeg.reset();
+  decoding.Bytes = {};
+  picture.Width = static_cast<int>(decoding.Width());
+  picture.Height = static_cast<int>(decoding.Height());
+  if (!turned) {
+    picture.Bgr = std::move(rows);
+  } else {
+    OrientPixels(rows.data(), static_cast<std::ptrdiff_t>(rowBytes), static_cast<int>(image.width),
+                 static_cast<int>(image.height), 3, decoding.Orientation, picture.Bgr.data(),
+                 std::ptrdiff_t{picture.Width} * 3);
+  }
+  return picture;
 }
 
 }  // namespace tapesto

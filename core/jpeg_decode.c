@@ -126,8 +126,11 @@ static void describe_output(j_decompress_ptr cinfo, TapestoJpegImage* image) {
 }
 
 /* Reads the header and sets the decoding up; libjpeg's errors jump out of it. */
-static void set_up(TapestoJpeg* jpeg, int quantize_colour, TapestoJpegImage* image) {
+static void set_up(TapestoJpeg* jpeg, int output, TapestoJpegImage* image) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
+  jpeg_saved_marker_ptr marker;
+  /* Kept for the Exif orientation; libjpeg drops them at the end of the decoding. */
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
 
   cinfo->scale_num = 1;
@@ -140,10 +143,11 @@ static void set_up(TapestoJpeg* jpeg, int quantize_colour, TapestoJpegImage* ima
   cinfo->two_pass_quantize = TRUE;
   switch (cinfo->out_color_space) {
     case JCS_GRAYSCALE:
-      cinfo->quantize_colors = TRUE;
+      if (output == TAPESTO_JPEG_BGR) cinfo->out_color_space = JCS_RGB;
+      cinfo->quantize_colors = output == TAPESTO_JPEG_BGR ? FALSE : TRUE;
       break;
     case JCS_RGB:
-      cinfo->quantize_colors = quantize_colour ? TRUE : FALSE;
+      cinfo->quantize_colors = output == TAPESTO_JPEG_BITMAP_8 ? TRUE : FALSE;
       break;
     case JCS_CMYK:
       /* Both CMYK and YCCK files come out as CMYK. libjpeg's quantizers only serve
@@ -161,16 +165,23 @@ static void set_up(TapestoJpeg* jpeg, int quantize_colour, TapestoJpegImage* ima
   image->image_width = cinfo->image_width;
   image->image_height = cinfo->image_height;
   image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
+  for (marker = cinfo->marker_list; marker != NULL; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+        memcmp(marker->data, "Exif\0\0", 6) == 0) {
+      image->exif = marker->data;
+      image->exif_size = marker->data_length;
+      break;
+    }
+  }
   describe_output(cinfo, image);
 }
 
 TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
-                                     unsigned long size, int quantize_colour,
-                                     TapestoJpegImage* image) {
+                                     unsigned long size, int output, TapestoJpegImage* image) {
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
   /* An empty buffer is libjpeg's JERR_INPUT_EMPTY. */
   jpeg_mem_src(&jpeg->cinfo, data, size);
-  set_up(jpeg, quantize_colour, image);
+  set_up(jpeg, output, image);
   return result_of(jpeg, 0);
 }
 
@@ -234,11 +245,10 @@ static void use_reader(j_decompress_ptr cinfo, TapestoJpegReadFn read, void* con
 }
 
 TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
-                                             void* context, int quantize_colour,
-                                             TapestoJpegImage* image) {
+                                             void* context, int output, TapestoJpegImage* image) {
   if (setjmp(jpeg->err.jump)) return result_of(jpeg, 1);
   use_reader(&jpeg->cinfo, read, context);
-  set_up(jpeg, quantize_colour, image);
+  set_up(jpeg, output, image);
   return result_of(jpeg, 0);
 }
 

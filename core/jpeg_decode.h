@@ -35,9 +35,20 @@ typedef struct TapestoJpegImage {
      coefficient of a file of several scans (progressive ones), and the decoded image
      between the two passes of two-pass quantizing. */
   unsigned long long buffer_bytes;
+  /* The body of the first APP1 marker that starts with "Exif\0\0" (NULL when there is
+     none), as the file holds it: up to tapesto_jpeg_read, which frees it. */
+  const unsigned char* exif;
+  unsigned exif_size;
   int colours;                      /* entries of colour_map when bits_per_pixel is 8 */
   unsigned char colour_map[256][3]; /* red, green, blue; filled by tapesto_jpeg_read */
 } TapestoJpegImage;
+
+/* What the rows hold. */
+enum TapestoJpegOutput {
+  TAPESTO_JPEG_BITMAP = 0,   /* 24-bit colour; greyscale 8-bit, as a bitmap for a deep display */
+  TAPESTO_JPEG_BITMAP_8 = 1, /* colour quantized to 8 bits too, for a display of 256 colours */
+  TAPESTO_JPEG_BGR = 2       /* always 24-bit, greyscale included, nothing quantized */
+};
 
 /* NULL when there is no memory for it. */
 TapestoJpeg* tapesto_jpeg_create(void);
@@ -45,11 +56,10 @@ void tapesto_jpeg_destroy(TapestoJpeg* jpeg);
 
 /* Reads the header from data (which must outlive the decoding) and sets the decoding
    up, without starting it: the output's size is known here, before libjpeg allocates
-   anything for the image. Colour images are quantized to 8 bits when quantize_colour
-   is set; greyscale images always are. Fills image but its colour map on success. */
+   anything for the image. output is one of TapestoJpegOutput. Fills image but its colour
+   map on success. */
 TapestoJpegResult tapesto_jpeg_start(TapestoJpeg* jpeg, const unsigned char* data,
-                                     unsigned long size, int quantize_colour,
-                                     TapestoJpegImage* image);
+                                     unsigned long size, int output, TapestoJpegImage* image);
 
 /* Reads up to size bytes into the buffer; 0 at the end of the file or on a failure. */
 typedef size_t (*TapestoJpegReadFn)(void* context, unsigned char* into, size_t size);
@@ -58,8 +68,7 @@ typedef size_t (*TapestoJpegReadFn)(void* context, unsigned char* into, size_t s
    rather than from bytes held whole. A file that ends early is decoded on as libjpeg's
    memory source decodes one; an empty one is JERR_INPUT_EMPTY. */
 TapestoJpegResult tapesto_jpeg_start_reading(TapestoJpeg* jpeg, TapestoJpegReadFn read,
-                                             void* context, int quantize_colour,
-                                             TapestoJpegImage* image);
+                                             void* context, int output, TapestoJpegImage* image);
 
 /* Between start and read: decodes at eighths/8 of the picture's size (1 to 8) with
    libjpeg's scaled inverse transform, which is far cheaper than decoding at full size and

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "base/errors.h"
+#include "core/exif.h"
+#include "core/jpeg.h"
 #include "core/jpeg_memory.h"
 extern "C" {
 #include "core/jpeg_decode.h"
@@ -34,18 +36,11 @@ std::size_t ReadSome(void* context, unsigned char* into, std::size_t size) noexc
   }
 }
 
-// libjpeg's scaled size: the picture's size times eighths/8, rounded up.
-std::int64_t Scaled(int size, int eighths) { return (std::int64_t{size} * eighths + 7) / 8; }
-
 }  // namespace
 
 int PreviewScaleEighths(PreviewSize image, PreviewSize box) {
   const PreviewSize shown = FitInBox(image, box);
-  for (int eighths = 1; eighths < 8; ++eighths)
-    if (Scaled(image.Width, eighths) >= shown.Width &&
-        Scaled(image.Height, eighths) >= shown.Height)
-      return eighths;
-  return 8;
+  return JpegScaleEighths({image.Width, image.Height}, {shown.Width, shown.Height});
 }
 
 bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture) {
@@ -59,8 +54,11 @@ bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& pictu
             TAPESTO_JPEG_OK ||
         reading.Failed)
       return false;
-    const PreviewSize full{static_cast<int>(image.image_width),
-                           static_cast<int>(image.image_height)};
+    // Read before decoding, which frees the marker; the scale is chosen upright.
+    const int orientation = ExifOrientation(image.exif, image.exif_size);
+    const bool swap = SwapsSides(orientation);
+    const PreviewSize full{static_cast<int>(swap ? image.image_height : image.image_width),
+                           static_cast<int>(swap ? image.image_width : image.image_height)};
     const int eighths = PreviewScaleEighths(full, box);
     if (eighths != 8 &&
         tapesto_jpeg_scale(decoder.get(), eighths, &image).status != TAPESTO_JPEG_OK)
@@ -69,7 +67,10 @@ bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& pictu
     // 24-bit copy.
     const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
     const std::size_t pixelSize = image.bits_per_pixel == 8 ? 1 : 3;
-    RefuseBeyond32BitMemory({0, pixels * 3 + (pixelSize == 1 ? pixels : 0), image.buffer_bytes});
+    // A picture to be turned is copied once more, upright.
+    RefuseBeyond32BitMemory(
+        {0, orientation != 1 ? pixels * 6 : pixels * 3 + (pixelSize == 1 ? pixels : 0),
+         image.buffer_bytes});
     const std::size_t row = static_cast<std::size_t>(image.width) * pixelSize;
     std::vector<unsigned char> rows(row * image.height);
     // A read that failed ended the file early; libjpeg decoded on, but the picture is lost.
@@ -87,8 +88,15 @@ bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& pictu
       }
       rows = std::move(bgr);
     }
-    picture.Width = static_cast<int>(image.width);
-    picture.Height = static_cast<int>(image.height);
+    picture.Width = static_cast<int>(swap ? image.height : image.width);
+    picture.Height = static_cast<int>(swap ? image.width : image.height);
+    if (orientation != 1) {
+      std::vector<unsigned char> upright(rows.size());
+      OrientPixels(rows.data(), static_cast<std::ptrdiff_t>(image.width) * 3,
+                   static_cast<int>(image.width), static_cast<int>(image.height), 3, orientation,
+                   upright.data(), static_cast<std::ptrdiff_t>(picture.Width) * 3);
+      rows = std::move(upright);
+    }
     picture.Image = full;
     picture.Bgr = std::move(rows);
     return true;
