@@ -35,11 +35,13 @@ int main() {
   SystemClock clock;
   Win32TrayShell tray;
   Win32RunKey runKey;
+  // GDI+ is loaded only when a picture first needs it.
+  SystemPictureCodec codec;
 
   SettingsStore settings(profile, process);
   // The screen's depth is read once, before any window is made.
   JpegConverter jpeg(files, desktop.ColorDepth());
-  WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, settings);
+  WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, codec, settings);
   ProgramState state(settings);
 
   Win32Ui ui;

@@ -5,6 +5,8 @@
 
 #include "base/errors.h"
 #include "base/text.h"
+#include "core/bitmap_file.h"
+#include "core/placement.h"
 
 namespace tapesto {
 
@@ -149,14 +151,48 @@ ApplyOutcome WallpaperChanger::ApplyWallpaper(const std::string& imagePath, Posi
 
   const DisplayFacts facts = desktop_.Display();
   const bool placesItself = tapesto::PlacesItself(position, facts);
+  // Span covers every monitor; the others are laid out on each monitor alike.
+  const PixelSize screen = position == Position::Span ? facts.Desktop : facts.Monitor;
   const std::string workBitmap = WorkBitmap();
-  if (!SameFileName(image, workBitmap)) files_.Delete(workBitmap);
-  if (isJpeg) jpeg_.ConvertJpeg(image, workBitmap);
-  const std::string& path = isJpeg ? workBitmap : image;
+  // The work bitmap given as the image itself is applied as it stands, not deleted
+  // from under the wallpaper call.
+  const bool isWorkBitmap = SameFileName(image, workBitmap);
+  auto writeWorkBitmap = [&](const Picture& picture) {
+    const std::vector<unsigned char> bitmap = BitmapFileOf(picture);
+    files_.CreateAndWrite(workBitmap, bitmap.data(), bitmap.size());
+  };
+
+  // The file to apply: the work bitmap made here, else the image itself.
+  std::string path = workBitmap;
+  if (isJpeg) {
+    if (placesItself &&
+        (position == Position::Fill || position == Position::Fit || position == Position::Span)) {
+      // Decoded no larger than the desktop needs: a camera's photo stays a screen or two.
+      files_.Delete(workBitmap);
+      jpeg_.ConvertJpeg(image, workBitmap, JpegConverter::ShownOn{position, screen});
+    } else if (placesItself) {
+      files_.Delete(workBitmap);
+      jpeg_.ConvertJpeg(image, workBitmap);
+    } else {
+      const Picture picture = jpeg_.DecodeJpeg(image, JpegConverter::ShownOn{position, screen});
+      files_.Delete(workBitmap);
+      writeWorkBitmap(ComposeScreen(picture, position, screen, facts.Background));
+    }
+  } else if ((isBitmap && placesItself) || isWorkBitmap) {
+    if (!isWorkBitmap) files_.Delete(workBitmap);
+    path = image;
+  } else {
+    // Decoded before anything is deleted: a file the codec cannot read leaves the wallpaper
+    // as it was.
+    Picture picture = codec_.Decode(image, facts.Background);
+    if (!placesItself) picture = ComposeScreen(picture, position, screen, facts.Background);
+    files_.Delete(workBitmap);
+    writeWorkBitmap(picture);
+  }
 
   // A picture made for the screen is shown as it is, in the middle.
   const Position shownAs = placesItself ? position : Position::Center;
-  if (PathExtension(path) == ".BMP" && files_.Exists(path)) {
+  if (files_.Exists(path)) {
     if (!key_.Open()) return ApplyOutcome::NotSet;
     OpenKey key(key_);
     key.Write("TileWallpaper", shownAs == Position::Tile ? "1" : "0");

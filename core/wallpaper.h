@@ -34,12 +34,13 @@ enum class ApplyOutcome {
 class WallpaperChanger {
  public:
   WallpaperChanger(IFiles& files, IDesktopKey& key, IDesktop& desktop, IShell& shell,
-                   const JpegConverter& jpeg, const SettingsStore& settings)
+                   const JpegConverter& jpeg, IPictureCodec& codec, const SettingsStore& settings)
       : files_(files),
         key_(key),
         desktop_(desktop),
         shell_(shell),
         jpeg_(jpeg),
+        codec_(codec),
         settings_(settings) {}
 
   // Makes the image the wallpaper at the position. Where the Windows at hand cannot place
@@ -70,6 +71,7 @@ class WallpaperChanger {
   IDesktop& desktop_;
   IShell& shell_;
   const JpegConverter& jpeg_;
+  IPictureCodec& codec_;
   const SettingsStore& settings_;
 };
 

@@ -850,3 +850,42 @@ TEST_F(Program, AChangedTimeZoneComputesTheSunStartsAgain) {
 
 }  // namespace
 }  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+TEST_F(Program, AChangedDisplayGetsAPictureMadeForTheScreenAgainWhereTheSystemCannotPlaceIt) {
+  constexpr unsigned kDisplayChange = 0x007E;
+  const std::string ini = process.dir + "tapesto.ini";
+  for (int slot = 1; slot <= 4; ++slot) SetSlot(slot, "C:\\img\\noon.png");
+  for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4"})
+    profile.WriteString(ini, section, "Position", "fill");
+  codec.pictures["C:\\img\\noon.png"] = Picture{2, 1, {1, 2, 3, 4, 5, 6}};
+  desktop.display.WindowsMajor = 5;  // XP: a filled picture is made for the monitor
+  desktop.display.WindowsMinor = 1;
+  Start();
+  ASSERT_EQ(Wallpapers().size(), 1u);
+
+  desktop.display.Monitor = {1280, 1024};
+  ui.Post(forms.Form1->Handle(), kDisplayChange, 32, 0);
+  ui.ProcessMessages();
+  ASSERT_EQ(Wallpapers().size(), 2u);
+  const auto& bitmap = files.files.at(process.dir + "tapesto.bmp");
+  EXPECT_EQ(bitmap[18] | bitmap[19] << 8, 1280);
+  EXPECT_EQ(bitmap[22] | bitmap[23] << 8, 1024);
+
+  // Windows 10 fills it itself: nothing to make again. Nor after the wallpaper was removed.
+  desktop.display.WindowsMajor = 10;
+  ui.Post(forms.Form1->Handle(), kDisplayChange, 32, 0);
+  ui.ProcessMessages();
+  desktop.display.WindowsMajor = 5;
+  forms.Form1->N0Click(nullptr);
+  ui.Post(forms.Form1->Handle(), kDisplayChange, 32, 0);
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{process.dir + "tapesto.bmp",
+                                                    process.dir + "tapesto.bmp", ""}));
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+}  // namespace
+}  // namespace tapesto

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "core/bitmap_file.h"
+#include "core/placement.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_picture_codec.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/support/sample_jpeg.h"
@@ -74,7 +77,8 @@ class WallpaperChangerTest : public ::testing::Test {
   FakeProcess process{kDir};
   SettingsStore store{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
+  FakePictureCodec codec{log};
+  WallpaperChanger changer{files, key, desktop, shell, jpeg, codec, store};
 };
 
 TEST(PathExtension, TakesTheLastDotOfTheFinalComponentUpperCased) {
@@ -162,14 +166,36 @@ TEST_F(WallpaperChangerTest, ConvertsAJpegAndSetsTheWorkBitmap) {
   EXPECT_EQ(std::vector<unsigned char>(bitmap.begin() + 54, bitmap.end()), SampleJpegBitmapRows());
 }
 
-TEST_F(WallpaperChangerTest, SetsOtherKindsAsTheyAreWithoutTouchingTheKey) {
-  for (const std::string path :
-       {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.jfif", "C:\\pics\\bmp"}) {
+TEST_F(WallpaperChangerTest, OtherKindsGoThroughTheSystemsCodecIntoTheWorkBitmap) {
+  // Two pixels: blue, then white.
+  const Picture picture{2, 1, {255, 0, 0, 255, 255, 255}};
+  desktop.display.Background = {10, 20, 30};
+  for (const std::string path : {"C:\\pics\\a.png", "C:\\pics\\a.gif", "C:\\pics\\a.TIFF",
+                                 "C:\\pics\\a.jfif", "C:\\pics\\bmp"}) {
     log.clear();
     files.Add(path);
-    EXPECT_EQ(changer.ApplyWallpaper(path, Position::Tile), ApplyOutcome::Applied);
-    EXPECT_EQ(log, (Log{Exists(path), Delete(kWork), SetWallpaper(path)} + Launch())) << path;
+    codec.pictures[path] = picture;
+    EXPECT_EQ(changer.ApplyWallpaper(path, Position::Fit), ApplyOutcome::Applied);
+    EXPECT_EQ(log, (Log{Exists(path), "Decode " + Quoted(path), Delete(kWork),
+                        "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen",
+                        RegSet("TileWallpaper", "0"), RegSet("WallpaperStyle", "6"), "RegClose",
+                        SetWallpaper(kWork)} +
+                    Launch()))
+        << path;
+    EXPECT_EQ(files.files.at(kWork), BitmapFileOf(picture)) << path;
+    EXPECT_EQ(codec.lastBackground, (Colour{10, 20, 30}));
   }
+}
+
+TEST_F(WallpaperChangerTest, AFileTheCodecCannotReadLeavesEverythingAsItWas) {
+  const std::string png = "C:\\pics\\broken.png";
+  files.Add(png);
+  codec.badFiles.insert(png);
+  EXPECT_EQ(MessageOf<EFOpenError>([&] { changer.ApplyWallpaper(png, Position::Fill); }),
+            FileOpenFailed(png, "invalid data").Message());
+  EXPECT_EQ(log, (Log{Exists(png), "Decode " + Quoted(png)}));
+  const std::string old = "old work bitmap";
+  EXPECT_EQ(files.files.at(kWork), std::vector<unsigned char>(old.begin(), old.end()));
 }
 
 TEST_F(WallpaperChangerTest, ABitmapNamedJpgFailsBeforeAnythingIsWritten) {
@@ -250,12 +276,13 @@ TEST_F(WallpaperChangerTest, ANameLongerThanTheFileCallsTakeIsNamedInAnError) {
   }
 }
 
-TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
+TEST_F(WallpaperChangerTest, WithoutTheKeyNothingIsSet) {
   key.refuseOpen = true;
   const std::string sky = "C:\\pics\\sky.bmp", photo = "C:\\pics\\p.jpg", png = "C:\\pics\\p.png";
   files.Add(sky);
   files.Add(photo, SampleJpeg());
   files.Add(png);
+  codec.pictures[png] = Picture{1, 1, {1, 2, 3}};
 
   EXPECT_EQ(changer.ApplyWallpaper(sky, Position::Tile), ApplyOutcome::NotSet);
   EXPECT_EQ(log, (Log{Exists(sky), Opened(sky), Delete(kWork), Exists(sky), "RegOpen refused"}));
@@ -267,8 +294,9 @@ TEST_F(WallpaperChangerTest, WithoutTheKeyOnlyOtherKindsAreSet) {
   EXPECT_EQ(files.files.count(kWork), 1u) << "the converted work bitmap stays";
 
   log.clear();
-  changer.ApplyWallpaper(png, Position::Tile);
-  EXPECT_EQ(log, (Log{Exists(png), Delete(kWork), SetWallpaper(png)} + Launch()));
+  EXPECT_EQ(changer.ApplyWallpaper(png, Position::Tile), ApplyOutcome::NotSet);
+  EXPECT_EQ(log, (Log{Exists(png), "Decode " + Quoted(png), Delete(kWork),
+                      "CreateAndWrite " + Quoted(kWork), Exists(kWork), "RegOpen refused"}));
 }
 
 TEST_F(WallpaperChangerTest, ARefusedWriteClosesTheKeyAndStops) {
@@ -398,7 +426,8 @@ TEST(WallpaperChanger, TakesNamesInAnyScript) {
     SettingsStore store{profile, process};
     store.LoadSettings();
     JpegConverter jpeg{files, 32};
-    WallpaperChanger changer{files, key, desktop, shell, jpeg, store};
+    FakePictureCodec codec{log};
+    WallpaperChanger changer{files, key, desktop, shell, jpeg, codec, store};
     const std::string work = c.dir + "tapesto.bmp";
     files.Add(c.dir + c.bitmap);
     files.Add(c.dir + c.jpeg, SampleJpeg());
@@ -467,6 +496,103 @@ TEST_F(WallpaperChangerTest, APathThatIsNotFullIsTakenOnTheProgramsDriveAndInIts
   log.clear();
   changer.ApplyWallpaper("gone.bmp", Position::Center);
   EXPECT_EQ(log, (Log{Exists(kDir + "gone.bmp")}));
+}
+
+}  // namespace
+}  // namespace tapesto
+
+namespace tapesto {
+namespace {
+
+// The width and height in a bitmap file's information header.
+PixelSize BitmapSize(const std::vector<unsigned char>& file) {
+  auto at = [&](size_t i) {
+    return static_cast<int>(file[i] | file[i + 1] << 8 | file[i + 2] << 16 | file[i + 3] << 24);
+  };
+  return {at(18), at(22)};
+}
+
+TEST_F(WallpaperChangerTest, EachWindowsPlacesWhatItCanAndGetsTheRestMadeForItsScreen) {
+  // A 2:1 picture, each pixel its own colour, on a square monitor; the desktop two wide.
+  Picture wide{4, 2, {}};
+  for (int i = 0; i < 8 * 3; ++i) wide.Bgr.push_back(static_cast<unsigned char>(i * 10));
+  const std::string png = "C:\\pics\\wide.png";
+  files.Add(png);
+  codec.pictures[png] = wide;
+  desktop.display.Monitor = {4, 4};
+  desktop.display.Desktop = {8, 4};
+  desktop.display.Background = {200, 100, 50};
+  const struct {
+    int major, minor;
+    Position position;
+    const char* style;  // "TileWallpaper" is "1" for tile alone
+    PixelSize madeFor;  // the screen a picture was made for; none: the picture as it is
+  } cases[] = {
+      {5, 1, Position::Fill, "0", {4, 4}}, {5, 1, Position::Fit, "0", {4, 4}},
+      {5, 1, Position::Span, "0", {8, 4}}, {5, 1, Position::Stretch, "2", {}},
+      {5, 1, Position::Tile, "0", {}},     {5, 1, Position::Center, "0", {}},
+      {6, 0, Position::Fill, "0", {4, 4}}, {6, 0, Position::Fit, "0", {4, 4}},
+      {6, 1, Position::Fill, "10", {}},    {6, 1, Position::Fit, "6", {}},
+      {6, 1, Position::Span, "0", {8, 4}}, {6, 2, Position::Span, "22", {}},
+      {10, 0, Position::Fill, "10", {}},   {10, 0, Position::Fit, "6", {}},
+      {10, 0, Position::Span, "22", {}},   {10, 0, Position::Stretch, "2", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string what =
+        std::to_string(c.major) + "." + std::to_string(c.minor) + " " + PositionValue(c.position);
+    desktop.display.WindowsMajor = c.major;
+    desktop.display.WindowsMinor = c.minor;
+    key.values.clear();
+    EXPECT_EQ(changer.PlacesItself(c.position), c.madeFor == PixelSize{}) << what;
+    changer.ApplyWallpaper(png, c.position);
+    EXPECT_EQ(key.values["TileWallpaper"], c.position == Position::Tile ? "1" : "0") << what;
+    EXPECT_EQ(key.values["WallpaperStyle"], c.style) << what;
+    const auto& bitmap = files.files.at(kWork);
+    if (c.madeFor == PixelSize{}) {
+      EXPECT_EQ(bitmap, BitmapFileOf(wide)) << what;
+      continue;
+    }
+    EXPECT_EQ(BitmapSize(bitmap), c.madeFor) << what;
+    EXPECT_EQ(bitmap,
+              BitmapFileOf(ComposeScreen(wide, c.position, c.madeFor, desktop.display.Background)))
+        << what;
+  }
+  // A fitted picture lies between two bands of the background: the bottom row is one.
+  desktop.display.WindowsMajor = 5;
+  changer.ApplyWallpaper(png, Position::Fit);
+  const auto& fitted = files.files.at(kWork);
+  EXPECT_EQ(std::vector<unsigned char>(fitted.begin() + 54, fitted.begin() + 54 + 3),
+            (std::vector<unsigned char>{50, 100, 200}));
+}
+
+TEST_F(WallpaperChangerTest, AJpegIsDecodedForItsPlaceAndABitmapMadeForTheScreenWhereNeeded) {
+  const std::string photo = "C:\\pics\\photo.jpg", sky = "C:\\pics\\sky.bmp";
+  files.Add(photo, SampleJpeg());
+  files.Add(sky);
+  codec.pictures[sky] = Picture{1, 1, {9, 8, 7}};
+  desktop.display.Monitor = {64, 36};
+  const JpegConverter::ShownOn shown{Position::Fill, desktop.display.Monitor};
+  // Windows 10 fills it itself: the JPEG decoded just large enough, as it stands.
+  changer.ApplyWallpaper(photo, Position::Fill);
+  const auto placedBySystem = files.files.at(kWork);
+  jpeg.ConvertJpeg(photo, "C:\\other.bmp", shown);
+  EXPECT_EQ(placedBySystem, files.files.at("C:\\other.bmp"));
+  EXPECT_EQ(key.values["WallpaperStyle"], "10");
+
+  // XP cannot: the picture the monitor shows, applied centred; a bitmap goes the same way.
+  desktop.display.WindowsMajor = 5;
+  desktop.display.WindowsMinor = 1;
+  changer.ApplyWallpaper(photo, Position::Fill);
+  EXPECT_EQ(files.files.at(kWork),
+            BitmapFileOf(ComposeScreen(jpeg.DecodeJpeg(photo, shown), Position::Fill,
+                                       desktop.display.Monitor, desktop.display.Background)));
+  EXPECT_EQ(key.values["WallpaperStyle"], "0");
+  log.clear();
+  changer.ApplyWallpaper(sky, Position::Fill);
+  EXPECT_EQ(log[0], Exists(sky));
+  EXPECT_EQ(log[2], "Decode " + Quoted(sky));
+  EXPECT_EQ(BitmapSize(files.files.at(kWork)), (PixelSize{64, 36}));
+  EXPECT_EQ(log[log.size() - 4], SetWallpaper(kWork));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_files.h"
+#include "tests/fakes/fake_picture_codec.h"
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_run_key.h"
@@ -31,7 +32,8 @@ struct FakeProgram {
   FakeShell shell{log};
   SettingsStore settings{profile, process};
   JpegConverter jpeg{files, 32};
-  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, settings};
+  FakePictureCodec codec{log};
+  WallpaperChanger wallpaper{files, key, desktop, shell, jpeg, codec, settings};
   ProgramState state{settings};
   FakeTrayShell tray;
   FakeRunKey runKey;

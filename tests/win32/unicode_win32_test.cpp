@@ -598,7 +598,8 @@ TEST(CodePages, APictureAndACompanionNamedOutsideTheCodePageAreUsedByTheirNames)
   Win32Desktop desktop;
   Win32Shell shell;
   JpegConverter jpeg(files, 24);
-  WallpaperChanger changer(files, key, desktop, shell, jpeg, settings);
+  SystemPictureCodec codec;
+  WallpaperChanger changer(files, key, desktop, shell, jpeg, codec, settings);
   changer.ApplyWallpaper(Utf8(ForeignPicture()), Position::Tile);
 
   EXPECT_EQ(DesktopValue(L"Wallpaper"), dir.Wide() + ForeignPicture());

@@ -166,7 +166,8 @@ class WallpaperWin32Test : public ::testing::Test {
   FakeProcess process_;
   SettingsStore store_{profile_, process_};
   JpegConverter jpeg_{files_, 24};
-  WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, store_};
+  SystemPictureCodec codec_;
+  WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, codec_, store_};
 };
 
 TEST_F(WallpaperWin32Test, AppliesABitmapWithItsTileAndStretchValues) {
