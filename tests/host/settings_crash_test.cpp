@@ -85,7 +85,7 @@ TEST(SettingsCrash, AKilledSaveLeavesTheFileAsSomeWriteLeftIt) {
       text = IniSetValue(text, w.section, w.key, w.value);
       states.emplace(text, static_cast<int>(i + 1));
     }
-    ASSERT_EQ(memory.writes.size(), 56u);
+    ASSERT_EQ(memory.writes.size(), 72u);
     ASSERT_EQ(text, memory.files[file]);
   }
 

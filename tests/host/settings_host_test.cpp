@@ -35,10 +35,10 @@ std::set<std::string> Entries(const std::string& dir) {
 }
 
 const char kSample[] =
-    "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\n"
-    "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-    "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
-    "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n"
+    "[Bmp1]\r\nfile=D:\\pictures\\dawn.jpg\r\nTile=0\r\nStretch=1\r\nPosition=stretch\r\n"
+    "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+    "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
+    "[Bmp4]\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n"
     "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n";
 
 class HostSettingsTest : public ::testing::Test {
@@ -90,12 +90,13 @@ TEST_F(HostSettingsTest, SaveKeepsEveryLineItDoesNotWrite) {
   store.SaveSettings(SampleEdit());
   EXPECT_EQ(ReadFile(file),
             "; my settings\r\n"
-            "[bmp1]\r\nFILE=D:\\pictures\\dawn.jpg\r\nSTime=300\r\nTile=0\r\nStretch=1\r\n\r\n"
+            "[bmp1]\r\nFILE=D:\\pictures\\dawn.jpg\r\nSTime=300\r\nTile=0\r\nStretch=1\r\n"
+            "Position=stretch\r\n\r\n"
             "[Mine]\nkey = kept as is \n\n"
             "[Bmp4]\r\n  STime\t=\t-60\r\n; "
-            "night\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\n\r\n"
-            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+            "night\r\nfile=D:\\pictures\\stars.jpg\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n\r\n"
+            "[Bmp2]\r\nfile=D:\\pictures\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
             "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n");
   EXPECT_EQ(store.settings().Slots[0].StartMinutes, 300);
   EXPECT_EQ(store.settings().Slots[3].StartTime(), -1 / 24.0);
