@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/bitmap_file.h"
 #include "core/jpeg.h"
+#include "core/placement.h"
 #include "core/settings.h"
 #include "core/wallpaper.h"
 #include "platform/system.h"
@@ -170,14 +173,14 @@ class WallpaperWin32Test : public ::testing::Test {
   WallpaperChanger changer_{files_, key_, desktop_, shell_, jpeg_, codec_, store_};
 };
 
-TEST_F(WallpaperWin32Test, AppliesABitmapWithItsTileAndStretchValues) {
+TEST_F(WallpaperWin32Test, AppliesABitmapWithItsPositionsValues) {
   const std::string sky = dir_ + "sky.bmp";
   WriteFileBytes(sky, SampleBitmap());
   WriteFileBytes(changer_.WorkBitmap(), {'o', 'l', 'd'});
 
   changer_.ApplyWallpaper(sky, Position::Tile);
   ExpectSz("TileWallpaper", "1");
-  ExpectSz("WallpaperStyle", "2");
+  ExpectSz("WallpaperStyle", "0");
   ExpectSz("Wallpaper", sky);  // recorded by the wallpaper call itself
   EXPECT_FALSE(FileExists(changer_.WorkBitmap()));
 
@@ -300,6 +303,76 @@ TEST(Win32Desktop, ReportsTheScreenDepth) {
   Win32Desktop desktop;
   EXPECT_GT(desktop.ColorDepth(), 8);
   EXPECT_NE(desktop.DesktopWindow(), nullptr);
+}
+
+// A picture the test program carries (tests/win32/pictures.rc).
+Bytes PngResource() {
+  HRSRC found = FindResourceA(nullptr, "ALPHA_PNG", MAKEINTRESOURCEA(10));  // RT_RCDATA
+  if (found == nullptr) return {};
+  const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found)));
+  return Bytes(data, data + SizeofResource(nullptr, found));
+}
+
+// Run in a prefix that reports a Windows version (scripts/wine-windows-version): what each
+// Windows is given for a 2:1 photo and a PNG with transparent pixels.
+class WallpaperVersions : public WallpaperWin32Test {};
+
+TEST_F(WallpaperVersions, EachWindowsIsGivenWhatItCanShow) {
+  const char* name = std::getenv("TAPESTO_WINE_VERSION");
+  if (name == nullptr) GTEST_SKIP() << "run under scripts/wine-windows-version";
+  const std::string version = name;
+  const bool xpOrVista = version == "winxp" || version == "winxp64" || version == "vista";
+  const bool seven = version == "win7";
+  const DisplayFacts facts = desktop_.Display();
+  ASSERT_GT(facts.Monitor.Width, 0);
+
+  const std::string photo = dir_ + "wide.jpg";
+  WriteFileBytes(photo, fixture::MakeJpeg(400, 200, fixture::MakeDetailedPixels(400, 200, 3), 3));
+  const std::string png = dir_ + "alpha.png";
+  WriteFileBytes(png, PngResource());
+  const struct {
+    Position position;
+    const std::string& file;
+    const char* style;  // where the Windows places the picture itself
+    bool placesItself;
+  } cases[] = {
+      {Position::Fill, photo, "10", !xpOrVista},
+      {Position::Fit, png, "6", !xpOrVista},
+      {Position::Span, photo, "22", !xpOrVista && !seven},
+      {Position::Stretch, photo, "2", true},
+      {Position::Center, png, "0", true},
+  };
+  for (const auto& c : cases) {
+    const std::string what = version + " " + PositionValue(c.position);
+    EXPECT_EQ(changer_.PlacesItself(c.position), c.placesItself) << what;
+    ASSERT_EQ(changer_.ApplyWallpaper(c.file, c.position), ApplyOutcome::Applied) << what;
+    ExpectSz("TileWallpaper", "0");
+    ExpectSz("WallpaperStyle", c.placesItself ? c.style : "0");
+    ExpectSz("Wallpaper", changer_.WorkBitmap());
+    const Bytes bitmap = ReadFileBytes(changer_.WorkBitmap());
+    const PixelSize screen = c.position == Position::Span ? facts.Desktop : facts.Monitor;
+    // The reference: the same pixels from the same decoders, placed by the same rules.
+    const JpegConverter::ShownOn shown{c.position, screen};
+    Picture picture =
+        &c.file == &photo ? jpeg_.DecodeJpeg(photo, shown) : codec_.Decode(png, facts.Background);
+    if (!c.placesItself) {
+      picture = ComposeScreen(picture, c.position, screen, facts.Background);
+      EXPECT_EQ(fixture::Read32(bitmap, 18), static_cast<uint32_t>(screen.Width)) << what;
+      EXPECT_EQ(fixture::Read32(bitmap, 22), static_cast<uint32_t>(screen.Height)) << what;
+      EXPECT_EQ(bitmap, BitmapFileOf(picture)) << what;
+    } else if (&c.file == &png) {
+      EXPECT_EQ(bitmap, BitmapFileOf(picture)) << what;
+    } else {
+      // As the system places it: the JPEG as libjpeg decodes it for its place.
+      const std::string reference = dir_ + "reference.bmp";
+      if (c.position == Position::Stretch) {
+        jpeg_.ConvertJpeg(photo, reference);
+      } else {
+        jpeg_.ConvertJpeg(photo, reference, shown);
+      }
+      EXPECT_EQ(bitmap, ReadFileBytes(reference)) << what;
+    }
+  }
 }
 
 }  // namespace
