@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/picture_preview.h"
 #include "app/program.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
@@ -35,7 +36,7 @@ int main() {
   SystemClock clock;
   Win32TrayShell tray;
   Win32RunKey runKey;
-  // GDI+ is loaded only when a picture first needs it.
+  // GDI+, loaded on the first picture that is not a JPEG.
   SystemPictureCodec codec;
 
   SettingsStore settings(profile, process);
@@ -45,8 +46,9 @@ int main() {
   ProgramState state(settings);
 
   Win32Ui ui;
-  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-    return DecodeJpegPreview(files, path, box, picture);
+  ui.SetPictureDecoder([&files, &codec, &desktop](const std::string& path, PreviewSize box,
+                                                  PreviewPicture& picture) {
+    return DecodePicturePreview(files, codec, desktop.Display().Background, path, box, picture);
   });
   auto application = std::make_unique<Application>(ui);
   try {

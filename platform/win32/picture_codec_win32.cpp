@@ -85,14 +85,15 @@ struct Gdiplus {
 };
 
 // The system's reason why a picture could not be read: GDI+ says little of its own.
-DWORD ReasonOf(GpStatus status, const std::wstring& path) {
+// lastError: GetLastError's value right after GDI+ failed.
+DWORD ReasonOf(GpStatus status, DWORD lastError, const std::wstring& path) {
   switch (status) {
     case kFileNotFound:
       return ERROR_FILE_NOT_FOUND;
     case kAccessDenied:
       return ERROR_ACCESS_DENIED;
     case kWin32Error:
-      if (const DWORD error = GetLastError(); error != ERROR_SUCCESS) return error;
+      if (lastError != ERROR_SUCCESS) return lastError;
       break;
     default:
       break;
@@ -133,7 +134,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   [[noreturn]] void Fail(GpStatus status) {
-    throw FileOpenFailed(path_, SystemErrorText(ReasonOf(status, Utf16(path_))));
+    const DWORD lastError = GetLastError();
+    throw FileOpenFailed(path_, SystemErrorText(ReasonOf(status, lastError, Utf16(path_))));
   }
 
   Picture Decode(Colour background) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/picture_preview.h"
 #include "app/setting.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
@@ -42,12 +43,15 @@ int main() {
   SystemFiles files;
   Win32Desktop desktop;
   Win32Shell shell;
+  // GDI+, loaded on the first picture that is not a JPEG.
+  SystemPictureCodec codec;
   SettingsStore settings(profile, process);
   settings.LoadSettings();
 
   Win32Ui ui;
-  ui.SetPictureDecoder([&files](const std::string& path, PreviewSize box, PreviewPicture& picture) {
-    return DecodeJpegPreview(files, path, box, picture);
+  ui.SetPictureDecoder([&files, &codec, &desktop](const std::string& path, PreviewSize box,
+                                                  PreviewPicture& picture) {
+    return DecodePicturePreview(files, codec, desktop.Display().Background, path, box, picture);
   });
   auto application = std::make_unique<Application>(ui);
   application->SetTitle("tapesto");

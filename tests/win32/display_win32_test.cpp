@@ -57,7 +57,10 @@ TEST(Display, ChildReportsTheFacts) {
 }
 
 // The colour the user chose for the desktop, as a process started after the choice sees it.
+// Only in a prefix of the runner's, whose tests take turns: the colour is the prefix's.
 TEST(Display, TheBackgroundIsTheUsersColour) {
+  if (!std::getenv("TAPESTO_WINE_VERSION"))
+    GTEST_SKIP() << "runs under scripts/wine-windows-version";
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0,
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
