@@ -136,6 +136,27 @@ TEST(JpegOrientation, ScaleIsChosenOnTheUprightSize) {
   }
 }
 
+TEST(DecodeJpeg, Always24BitsWhateverTheDisplayGreyIncluded) {
+  // At depth 8 a bitmap of these would hold colour indexes; the picture never does.
+  for (int components : {1, 3}) {
+    SCOPED_TRACE(components);
+    const int width = 203, height = 97;
+    const auto jpeg = fixture::MakeJpeg(
+        width, height, fixture::MakeDetailedPixels(width, height, components), components);
+    const Picture picture = Decode(jpeg, {Position::Tile, {10, 10}});
+    const fixture::ReferenceImage reference = fixture::DecodeReference(jpeg, false);
+    ASSERT_EQ(picture.Width, width);
+    ASSERT_EQ(picture.Height, height);
+    ASSERT_EQ(reference.components, components);
+    std::vector<unsigned char> expected;
+    for (std::size_t i = 0; i < reference.rows.size(); i += components) {
+      const unsigned char* pixel = &reference.rows[i];
+      expected.insert(expected.end(), {pixel[components - 1], pixel[components / 2], pixel[0]});
+    }
+    EXPECT_EQ(picture.Bgr, expected);
+  }
+}
+
 TEST(JpegScaleEighths, SmallestScaleAtLeastAsLargeAsShown) {
   EXPECT_EQ(JpegScaleEighths({6000, 4000}, {1920, 1280}), 3);  // 2250 x 1500
   EXPECT_EQ(JpegScaleEighths({6000, 4000}, {1620, 1080}), 3);
