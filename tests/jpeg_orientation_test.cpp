@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/picture.h"
 #include "core/bitmap_file.h"
 #include "core/jpeg.h"
@@ -155,6 +156,40 @@ TEST(DecodeJpeg, Always24BitsWhateverTheDisplayGreyIncluded) {
     }
     EXPECT_EQ(picture.Bgr, expected);
   }
+}
+
+TEST(JpegOrientation, TheTurnedCopyCountsInTheMemoryA32BitProcessHas) {
+  // Headers claiming pictures that fit the 32-bit program once but not twice: refused before
+  // anything is allocated for them.
+  auto sized = [](int orientation, int width, int height) {
+    auto jpeg = OrientedJpeg(orientation);
+    fixture::SetJpegFrameSize(jpeg, width, height);
+    return jpeg;
+  };
+  auto failure = [](const std::vector<unsigned char>& jpeg, int depth, bool picture) {
+    Converted c;
+    c.files.files["in.jpg"] = jpeg;
+    try {
+      JpegConverter converter(c.files, depth);
+      if (picture)
+        converter.DecodeJpeg("in.jpg", {Position::Center, {1920, 1080}});
+      else
+        converter.ConvertJpeg("in.jpg", "out.bmp");
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.files.files.count("out.bmp"), 0u);
+      return e.Message();
+    }
+    return std::string("(no error)");
+  };
+  const std::string resources = OutOfResources("").Message(), memory = OutOfMemory().Message();
+  // 30000 x 40000 at 8 bits: 1.2 GB of bitmap; turned, as much again beside it. Upright, the
+  // two-pass quantizer's copy is what does not fit.
+  EXPECT_EQ(failure(sized(6, 30000, 40000), 8, false), resources);
+  EXPECT_EQ(failure(sized(1, 30000, 40000), 8, false), memory);
+  // 22000 x 20000 in 24 bits: 1.3 GB, turned 2.6.
+  EXPECT_EQ(failure(sized(8, 22000, 20000), 24, true), resources);
+  PreviewPicture preview;
+  EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes(sized(5, 22000, 20000)), {}, preview));
 }
 
 TEST(JpegScaleEighths, SmallestScaleAtLeastAsLargeAsShown) {
