@@ -158,6 +158,53 @@ TEST(DecodeJpeg, Always24BitsWhateverTheDisplayGreyIncluded) {
   }
 }
 
+TEST(JpegOrientation, TheFirstExifBlockCountsWhateverOtherMarkersCome) {
+  // An APP1 marker of the given body.
+  auto app1 = [](const std::string& body) {
+    const std::string marker = std::string("\xFF\xE1") + static_cast<char>((body.size() + 2) >> 8) +
+                               static_cast<char>((body.size() + 2) & 0xFF) + body;
+    return std::vector<unsigned char>(marker.begin(), marker.end());
+  };
+  // Upside down (3), big-endian: IFD0 at 8 with the one entry.
+  const std::string upsideDown(
+      "Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x03\0\0\0\0\0\0", 32);
+  const auto stored = OrientedJpeg(6);
+  std::size_t exifEnd = 2;  // past the first APP1, which is the Exif block
+  while (!(stored[exifEnd] == 0xFF && stored[exifEnd + 1] == 0xE1))
+    exifEnd += 2 + (stored[exifEnd + 2] << 8 | stored[exifEnd + 3]);
+  exifEnd += 2 + (stored[exifEnd + 2] << 8 | stored[exifEnd + 3]);
+  for (int many : {1, 300}) {
+    // Other APP1 markers (XMP) before it, and a second Exif block after it.
+    std::vector<unsigned char> jpeg(stored.begin(), stored.begin() + 2);
+    for (int i = 0; i < many; ++i) {
+      const auto xmp = app1("http://ns.adobe.com/xap/1.0/" + std::string(2000, 'x'));
+      jpeg.insert(jpeg.end(), xmp.begin(), xmp.end());
+    }
+    jpeg.insert(jpeg.end(), stored.begin() + 2,
+                stored.begin() + static_cast<std::ptrdiff_t>(exifEnd));
+    const auto second = app1(upsideDown);
+    jpeg.insert(jpeg.end(), second.begin(), second.end());
+    jpeg.insert(jpeg.end(), stored.begin() + static_cast<std::ptrdiff_t>(exifEnd), stored.end());
+    ExpectUpright(PictureOfBitmap(Convert(jpeg, 24)), kOrientedWidth, kOrientedHeight);
+    PreviewPicture preview;
+    ASSERT_TRUE(DecodeJpegPicture(*ReaderOverBytes(jpeg), {}, preview));
+    ExpectUpright({preview.Width, preview.Height, preview.Bgr}, kOrientedWidth, kOrientedHeight);
+  }
+  // Alone, the second block would turn the picture upside down.
+  std::vector<unsigned char> alone(stored.begin(), stored.begin() + 2);
+  const auto only = app1(upsideDown);
+  alone.insert(alone.end(), only.begin(), only.end());
+  alone.insert(alone.end(), stored.begin() + static_cast<std::ptrdiff_t>(exifEnd), stored.end());
+  const Picture turned = PictureOfBitmap(Convert(alone, 24));
+  ASSERT_EQ(turned.Width, kOrientedHeight);  // stored on its side, then turned by 180
+  // The stored picture's bottom left corner (the upright top left), turned by 180: top right.
+  auto red = [&](int x) {
+    return turned.Bgr[std::size_t(x) * 3 + 2] > 180 && turned.Bgr[std::size_t(x) * 3 + 1] < 90;
+  };
+  EXPECT_TRUE(red(turned.Width - 1));
+  EXPECT_FALSE(red(0));
+}
+
 TEST(JpegOrientation, TheTurnedCopyCountsInTheMemoryA32BitProcessHas) {
   // Headers claiming pictures that fit the 32-bit program once but not twice: refused before
   // anything is allocated for them.
