@@ -22,6 +22,8 @@ struct TapestoJpeg {
   int cmyk;          /* four components, turned into blue, green, red here */
   int cmyk_inverted; /* Adobe's files store CMYK inverted */
   JSAMPROW cmyk_row; /* one CMYK scanline, from libjpeg's image pool */
+  JOCTET* exif;      /* the first Exif APP1 marker's body, from libjpeg's image pool */
+  unsigned exif_size;
 };
 
 static void error_exit(j_common_ptr cinfo) {
@@ -125,12 +127,42 @@ static void describe_output(j_decompress_ptr cinfo, TapestoJpegImage* image) {
   image->buffer_bytes = whole_image_bytes(cinfo);
 }
 
+/* Both sources hand out every byte without suspending (past the end, an end marker). */
+static unsigned next_byte(j_decompress_ptr cinfo) {
+  struct jpeg_source_mgr* src = cinfo->src;
+  if (src->bytes_in_buffer == 0) (void)(*src->fill_input_buffer)(cinfo);
+  --src->bytes_in_buffer;
+  return *src->next_input_byte++;
+}
+
+/* Keeps the body of the first APP1 marker that is Exif, for its orientation, and skips every
+   other: a file of many markers costs no more memory than one. */
+static boolean read_app1(j_decompress_ptr cinfo) {
+  static const JOCTET exif_header[6] = {'E', 'x', 'i', 'f', 0, 0};
+  TapestoJpeg* jpeg = (TapestoJpeg*)cinfo;
+  JOCTET header[6];
+  long length = (long)(next_byte(cinfo) << 8);
+  long i, kept = 0;
+  length += (long)next_byte(cinfo) - 2;
+  if (jpeg->exif == NULL) {
+    for (; kept < length && kept < 6; ++kept) header[kept] = (JOCTET)next_byte(cinfo);
+    if (kept == 6 && memcmp(header, exif_header, 6) == 0) {
+      jpeg->exif =
+          (JOCTET*)(*cinfo->mem->alloc_large)((j_common_ptr)cinfo, JPOOL_IMAGE, (size_t)length);
+      memcpy(jpeg->exif, header, 6);
+      for (i = 6; i < length; ++i) jpeg->exif[i] = (JOCTET)next_byte(cinfo);
+      jpeg->exif_size = (unsigned)length;
+      return TRUE;
+    }
+  }
+  if (length > kept) (*cinfo->src->skip_input_data)(cinfo, length - kept);
+  return TRUE;
+}
+
 /* Reads the header and sets the decoding up; libjpeg's errors jump out of it. */
 static void set_up(TapestoJpeg* jpeg, int output, TapestoJpegImage* image) {
   struct jpeg_decompress_struct* cinfo = &jpeg->cinfo;
-  jpeg_saved_marker_ptr marker;
-  /* Kept for the Exif orientation; libjpeg drops them at the end of the decoding. */
-  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, read_app1);
   jpeg_read_header(cinfo, TRUE);
 
   cinfo->scale_num = 1;
@@ -165,14 +197,8 @@ static void set_up(TapestoJpeg* jpeg, int output, TapestoJpegImage* image) {
   image->image_width = cinfo->image_width;
   image->image_height = cinfo->image_height;
   image->bits_per_pixel = cinfo->quantize_colors ? 8 : 24;
-  for (marker = cinfo->marker_list; marker != NULL; marker = marker->next) {
-    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
-        memcmp(marker->data, "Exif\0\0", 6) == 0) {
-      image->exif = marker->data;
-      image->exif_size = marker->data_length;
-      break;
-    }
-  }
+  image->exif = jpeg->exif;
+  image->exif_size = jpeg->exif_size;
   describe_output(cinfo, image);
 }
 

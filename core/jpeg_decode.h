@@ -36,7 +36,7 @@ typedef struct TapestoJpegImage {
      between the two passes of two-pass quantizing. */
   unsigned long long buffer_bytes;
   /* The body of the first APP1 marker that starts with "Exif\0\0" (NULL when there is
-     none), as the file holds it: up to tapesto_jpeg_read, which frees it. */
+     none), as the file holds it: valid up to tapesto_jpeg_read, which frees it. */
   const unsigned char* exif;
   unsigned exif_size;
   int colours;                      /* entries of colour_map when bits_per_pixel is 8 */

@@ -13,7 +13,8 @@ namespace tapesto {
 int PreviewScaleEighths(PreviewSize image, PreviewSize box);
 
 // Decodes a JPEG file into 24-bit rows at the scale for the box (full size for a box
-// without room), reading it piece by piece: a preview never holds the file whole. False
+// without room), turned upright by its Exif orientation (picture.Image is the upright size,
+// the scale chosen on it), reading it piece by piece: a preview never holds the file whole. False
 // when it cannot be read, libjpeg refuses it, the shipped 32-bit program could not hold
 // the decoding, or memory runs out. Never throws.
 bool DecodeJpegPicture(IFileReader& file, PreviewSize box, PreviewPicture& picture);

@@ -104,87 +104,59 @@ Taps TapsOf(int source, std::int64_t target, int from, int count) {
   return taps;
 }
 
-// The source pixels [first, end) that taps read.
-std::pair<int, int> SpanOf(const Taps& taps) {
-  const auto [low, high] = std::minmax_element(taps.First.begin(), taps.First.end());
-  return {*low, *high + taps.Count};
-}
-
 unsigned char Rounded(std::uint32_t sum) {
   return static_cast<unsigned char>((sum + (kOne >> 1)) >> kWeightBits);
 }
 
-// Columns: in's column j is source column j + offset.
-void Horizontal(const unsigned char* in, std::size_t inStride, int rows, int offset,
-                const Taps& taps, unsigned char* out, std::size_t outStride) {
+// One row across: the output row's pixels from a source row.
+void Across(const unsigned char* row, const Taps& taps, unsigned char* to) {
   const int width = static_cast<int>(taps.First.size());
-  for (int y = 0; y < rows; ++y) {
-    const unsigned char* row = in + y * inStride;
-    unsigned char* to = out + y * outStride;
-    const std::int32_t* weight = taps.Weights.data();
-    for (int x = 0; x < width; ++x, to += 3) {
-      const unsigned char* from = row + 3 * static_cast<std::size_t>(taps.First[x] - offset);
-      std::uint32_t b = 0, g = 0, r = 0;
-      for (int k = 0; k < taps.Count; ++k, from += 3, ++weight) {
-        const auto w = static_cast<std::uint32_t>(*weight);
-        b += w * from[0];
-        g += w * from[1];
-        r += w * from[2];
-      }
-      to[0] = Rounded(b);
-      to[1] = Rounded(g);
-      to[2] = Rounded(r);
+  const std::int32_t* weight = taps.Weights.data();
+  for (int x = 0; x < width; ++x, to += 3) {
+    const unsigned char* from = row + 3 * static_cast<std::size_t>(taps.First[x]);
+    std::uint32_t b = 0, g = 0, r = 0;
+    for (int k = 0; k < taps.Count; ++k, from += 3, ++weight) {
+      const auto w = static_cast<std::uint32_t>(*weight);
+      b += w * from[0];
+      g += w * from[1];
+      r += w * from[2];
     }
+    to[0] = Rounded(b);
+    to[1] = Rounded(g);
+    to[2] = Rounded(r);
   }
 }
 
-// Rows: in's row j is source row j + offset; each row holds bytes values.
-void Vertical(const unsigned char* in, std::size_t inStride, std::size_t bytes, int offset,
-              const Taps& taps, unsigned char* out, std::size_t outStride) {
-  std::vector<std::uint32_t> sums(bytes);
-  const int height = static_cast<int>(taps.First.size());
-  for (int y = 0; y < height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int k = 0; k < taps.Count; ++k) {
-      const auto w = static_cast<std::uint32_t>(taps.Weights[std::size_t(y) * taps.Count + k]);
-      if (w == 0) continue;
-      const unsigned char* row = in + std::size_t(taps.First[y] + k - offset) * inStride;
-      for (std::size_t i = 0; i < bytes; ++i) sums[i] += w * row[i];
-    }
-    unsigned char* to = out + y * outStride;
-    for (std::size_t i = 0; i < bytes; ++i) to[i] = Rounded(sums[i]);
-  }
-}
-
-// The window of the picture scaled to full: its pixels only, however large full is.
-Picture ResampleWindow(const Picture& picture, PixelSize full, const PlacedRect& window) {
-  Picture out;
-  out.Width = window.Width;
-  out.Height = window.Height;
-  out.Bgr.resize(std::size_t(out.Width) * out.Height * 3);
+// The window of the picture scaled to full, written at to (rows toStride bytes apart): its
+// pixels only, however large full is. Each source row is scaled across once, when the first
+// output row needs it, into a ring of as many rows as an output row takes (the rows needed
+// only move down); then the rows are combined down.
+void ResampleInto(const Picture& picture, PixelSize full, const PlacedRect& window,
+                  unsigned char* to, std::size_t toStride) {
   const Taps across = TapsOf(picture.Width, full.Width, window.Left, window.Width);
   const Taps down = TapsOf(picture.Height, full.Height, window.Top, window.Height);
-  const auto [left, right] = SpanOf(across);
-  const auto [top, bottom] = SpanOf(down);
-  const std::size_t stride = std::size_t(picture.Width) * 3, outStride = std::size_t(out.Width) * 3;
-  // The cheaper order: across the rows taken first, or down the columns taken first.
-  const double acrossFirst =
-      double(bottom - top) * out.Width * across.Count + double(out.Height) * out.Width * down.Count;
-  const double downFirst = double(out.Height) * (right - left) * down.Count +
-                           double(out.Height) * out.Width * across.Count;
-  if (acrossFirst <= downFirst) {
-    std::vector<unsigned char> between(std::size_t(bottom - top) * outStride);
-    Horizontal(picture.Bgr.data() + std::size_t(top) * stride, stride, bottom - top, 0, across,
-               between.data(), outStride);
-    Vertical(between.data(), outStride, outStride, top, down, out.Bgr.data(), outStride);
-  } else {
-    const std::size_t betweenStride = std::size_t(right - left) * 3;
-    std::vector<unsigned char> between(std::size_t(out.Height) * betweenStride);
-    Vertical(picture.Bgr.data() + std::size_t(left) * 3, stride, betweenStride, 0, down,
-             between.data(), betweenStride);
-    Horizontal(between.data(), betweenStride, out.Height, left, across, out.Bgr.data(), outStride);
+  const std::size_t stride = std::size_t(picture.Width) * 3;
+  const std::size_t bytes = std::size_t(window.Width) * 3;
+  std::vector<unsigned char> ring(std::size_t(down.Count) * bytes);
+  std::vector<std::uint32_t> sums(bytes);
+  int next = 0;  // the first source row not yet scaled across
+  for (int y = 0; y < window.Height; ++y) {
+    const int first = down.First[std::size_t(y)];
+    for (int row = std::max(next, first); row < first + down.Count; ++row)
+      Across(picture.Bgr.data() + std::size_t(row) * stride, across,
+             ring.data() + std::size_t(row % down.Count) * bytes);
+    next = std::max(next, first + down.Count);
+    const std::int32_t* weights = &down.Weights[std::size_t(y) * down.Count];
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int k = 0; k < down.Count; ++k) {
+      const auto w = static_cast<std::uint32_t>(weights[k]);
+      if (w == 0) continue;
+      const unsigned char* row = ring.data() + std::size_t((first + k) % down.Count) * bytes;
+      for (std::size_t i = 0; i < bytes; ++i) sums[i] += w * row[i];
+    }
+    unsigned char* out = to + y * toStride;
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = Rounded(sums[i]);
   }
-  return out;
 }
 
 }  // namespace
@@ -217,7 +189,11 @@ PixelSize ShownSize(Position position, PixelSize picture, PixelSize screen) {
 
 Picture Resample(const Picture& picture, PixelSize size) {
   if (picture.Width < 1 || picture.Height < 1 || size.Width < 1 || size.Height < 1) return {};
-  return ResampleWindow(picture, size, {0, 0, size.Width, size.Height});
+  Picture out{size.Width, size.Height, {}};
+  out.Bgr.resize(std::size_t(size.Width) * size.Height * 3);
+  ResampleInto(picture, size, {0, 0, size.Width, size.Height}, out.Bgr.data(),
+               std::size_t(size.Width) * 3);
+  return out;
 }
 
 Picture ComposeScreen(const Picture& picture, Position position, PixelSize screen,
@@ -228,12 +204,18 @@ Picture ComposeScreen(const Picture& picture, Position position, PixelSize scree
   out.Height = screen.Height;
   const std::size_t stride = std::size_t(out.Width) * 3;
   out.Bgr.resize(stride * out.Height);
-  for (std::size_t i = 0; i < out.Bgr.size(); i += 3) {
-    out.Bgr[i] = background.Blue;
-    out.Bgr[i + 1] = background.Green;
-    out.Bgr[i + 2] = background.Red;
+  auto paint = [&](int y, int from, int to) {
+    unsigned char* pixel = out.Bgr.data() + y * stride + std::size_t(from) * 3;
+    for (int x = from; x < to; ++x, pixel += 3) {
+      pixel[0] = background.Blue;
+      pixel[1] = background.Green;
+      pixel[2] = background.Red;
+    }
+  };
+  if (picture.Width < 1 || picture.Height < 1) {
+    for (int y = 0; y < out.Height; ++y) paint(y, 0, out.Width);
+    return out;
   }
-  if (picture.Width < 1 || picture.Height < 1) return out;
 
   if (position == Position::Tile) {
     const std::size_t pictureStride = std::size_t(picture.Width) * 3;
@@ -246,18 +228,26 @@ Picture ComposeScreen(const Picture& picture, Position position, PixelSize scree
     return out;
   }
 
+  // The part of the placed picture on the screen; the background around it.
   const PlacedRect placed = PlacePicture(position, {picture.Width, picture.Height}, screen);
-  const int left = std::max(placed.Left, 0), top = std::max(placed.Top, 0);
-  const int right = std::min(std::int64_t{placed.Left} + placed.Width, std::int64_t{out.Width});
-  const int bottom = std::min(std::int64_t{placed.Top} + placed.Height, std::int64_t{out.Height});
-  if (right <= left || bottom <= top) return out;
-  const Picture shown =
-      ResampleWindow(picture, {placed.Width, placed.Height},
-                     {left - placed.Left, top - placed.Top, right - left, bottom - top});
-  const std::size_t shownStride = std::size_t(shown.Width) * 3;
-  for (int y = 0; y < shown.Height; ++y)
-    std::memcpy(out.Bgr.data() + (top + y) * stride + std::size_t(left) * 3,
-                shown.Bgr.data() + y * shownStride, shownStride);
+  const int left = std::clamp<std::int64_t>(placed.Left, 0, out.Width);
+  const int top = std::clamp<std::int64_t>(placed.Top, 0, out.Height);
+  const int right =
+      std::clamp<std::int64_t>(std::int64_t{placed.Left} + placed.Width, left, out.Width);
+  const int bottom =
+      std::clamp<std::int64_t>(std::int64_t{placed.Top} + placed.Height, top, out.Height);
+  for (int y = 0; y < out.Height; ++y) {
+    if (y < top || y >= bottom) {
+      paint(y, 0, out.Width);
+    } else {
+      paint(y, 0, left);
+      paint(y, right, out.Width);
+    }
+  }
+  if (right > left && bottom > top)
+    ResampleInto(picture, {placed.Width, placed.Height},
+                 {left - placed.Left, top - placed.Top, right - left, bottom - top},
+                 out.Bgr.data() + top * stride + std::size_t(left) * 3, stride);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/picture.h"
 #include "core/bitmap_file.h"
 #include "core/jpeg.h"
@@ -134,6 +135,108 @@ TEST(JpegOrientation, ScaleIsChosenOnTheUprightSize) {
     ASSERT_TRUE(DecodeJpegPicture(*ReaderOverBytes(OrientedJpeg(n)), {6, 60}, preview));
     ExpectUpright({preview.Width, preview.Height, preview.Bgr}, 6, 4);
   }
+}
+
+TEST(DecodeJpeg, Always24BitsWhateverTheDisplayGreyIncluded) {
+  // At depth 8 a bitmap of these would hold colour indexes; the picture never does.
+  for (int components : {1, 3}) {
+    SCOPED_TRACE(components);
+    const int width = 203, height = 97;
+    const auto jpeg = fixture::MakeJpeg(
+        width, height, fixture::MakeDetailedPixels(width, height, components), components);
+    const Picture picture = Decode(jpeg, {Position::Tile, {10, 10}});
+    const fixture::ReferenceImage reference = fixture::DecodeReference(jpeg, false);
+    ASSERT_EQ(picture.Width, width);
+    ASSERT_EQ(picture.Height, height);
+    ASSERT_EQ(reference.components, components);
+    std::vector<unsigned char> expected;
+    for (std::size_t i = 0; i < reference.rows.size(); i += components) {
+      const unsigned char* pixel = &reference.rows[i];
+      expected.insert(expected.end(), {pixel[components - 1], pixel[components / 2], pixel[0]});
+    }
+    EXPECT_EQ(picture.Bgr, expected);
+  }
+}
+
+TEST(JpegOrientation, TheFirstExifBlockCountsWhateverOtherMarkersCome) {
+  // An APP1 marker of the given body.
+  auto app1 = [](const std::string& body) {
+    const std::string marker = std::string("\xFF\xE1") + static_cast<char>((body.size() + 2) >> 8) +
+                               static_cast<char>((body.size() + 2) & 0xFF) + body;
+    return std::vector<unsigned char>(marker.begin(), marker.end());
+  };
+  // Upside down (3), big-endian: IFD0 at 8 with the one entry.
+  const std::string upsideDown(
+      "Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x03\0\0\0\0\0\0", 32);
+  const auto stored = OrientedJpeg(6);
+  std::size_t exifEnd = 2;  // past the first APP1, which is the Exif block
+  while (!(stored[exifEnd] == 0xFF && stored[exifEnd + 1] == 0xE1))
+    exifEnd += 2 + (stored[exifEnd + 2] << 8 | stored[exifEnd + 3]);
+  exifEnd += 2 + (stored[exifEnd + 2] << 8 | stored[exifEnd + 3]);
+  for (int many : {1, 300}) {
+    // Other APP1 markers (XMP) before it, and a second Exif block after it.
+    std::vector<unsigned char> jpeg(stored.begin(), stored.begin() + 2);
+    for (int i = 0; i < many; ++i) {
+      const auto xmp = app1("http://ns.adobe.com/xap/1.0/" + std::string(2000, 'x'));
+      jpeg.insert(jpeg.end(), xmp.begin(), xmp.end());
+    }
+    jpeg.insert(jpeg.end(), stored.begin() + 2,
+                stored.begin() + static_cast<std::ptrdiff_t>(exifEnd));
+    const auto second = app1(upsideDown);
+    jpeg.insert(jpeg.end(), second.begin(), second.end());
+    jpeg.insert(jpeg.end(), stored.begin() + static_cast<std::ptrdiff_t>(exifEnd), stored.end());
+    ExpectUpright(PictureOfBitmap(Convert(jpeg, 24)), kOrientedWidth, kOrientedHeight);
+    PreviewPicture preview;
+    ASSERT_TRUE(DecodeJpegPicture(*ReaderOverBytes(jpeg), {}, preview));
+    ExpectUpright({preview.Width, preview.Height, preview.Bgr}, kOrientedWidth, kOrientedHeight);
+  }
+  // Alone, the second block would turn the picture upside down.
+  std::vector<unsigned char> alone(stored.begin(), stored.begin() + 2);
+  const auto only = app1(upsideDown);
+  alone.insert(alone.end(), only.begin(), only.end());
+  alone.insert(alone.end(), stored.begin() + static_cast<std::ptrdiff_t>(exifEnd), stored.end());
+  const Picture turned = PictureOfBitmap(Convert(alone, 24));
+  ASSERT_EQ(turned.Width, kOrientedHeight);  // stored on its side, then turned by 180
+  // The stored picture's bottom left corner (the upright top left), turned by 180: top right.
+  auto red = [&](int x) {
+    return turned.Bgr[std::size_t(x) * 3 + 2] > 180 && turned.Bgr[std::size_t(x) * 3 + 1] < 90;
+  };
+  EXPECT_TRUE(red(turned.Width - 1));
+  EXPECT_FALSE(red(0));
+}
+
+TEST(JpegOrientation, TheTurnedCopyCountsInTheMemoryA32BitProcessHas) {
+  // Headers claiming pictures that fit the 32-bit program once but not twice: refused before
+  // anything is allocated for them.
+  auto sized = [](int orientation, int width, int height) {
+    auto jpeg = OrientedJpeg(orientation);
+    fixture::SetJpegFrameSize(jpeg, width, height);
+    return jpeg;
+  };
+  auto failure = [](const std::vector<unsigned char>& jpeg, int depth, bool picture) {
+    Converted c;
+    c.files.files["in.jpg"] = jpeg;
+    try {
+      JpegConverter converter(c.files, depth);
+      if (picture)
+        converter.DecodeJpeg("in.jpg", {Position::Center, {1920, 1080}});
+      else
+        converter.ConvertJpeg("in.jpg", "out.bmp");
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.files.files.count("out.bmp"), 0u);
+      return e.Message();
+    }
+    return std::string("(no error)");
+  };
+  const std::string resources = OutOfResources("").Message(), memory = OutOfMemory().Message();
+  // 30000 x 40000 at 8 bits: 1.2 GB of bitmap; turned, as much again beside it. Upright, the
+  // two-pass quantizer's copy is what does not fit.
+  EXPECT_EQ(failure(sized(6, 30000, 40000), 8, false), resources);
+  EXPECT_EQ(failure(sized(1, 30000, 40000), 8, false), memory);
+  // 22000 x 20000 in 24 bits: 1.3 GB, turned 2.6.
+  EXPECT_EQ(failure(sized(8, 22000, 20000), 24, true), resources);
+  PreviewPicture preview;
+  EXPECT_FALSE(DecodeJpegPicture(*ReaderOverBytes(sized(5, 22000, 20000)), {}, preview));
 }
 
 TEST(JpegScaleEighths, SmallestScaleAtLeastAsLargeAsShown) {

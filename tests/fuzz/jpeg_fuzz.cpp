@@ -1,6 +1,7 @@
-// Bytes of a JPEG file through the conversion at display depths 24 and 8: either a
-// bitmap file whose fields agree with its size, or one of the program's errors and no
-// file. Anything else (a crash, a sanitizer report, another exception) is a finding.
+// Bytes of a JPEG file through the conversion at display depths 24 and 8, and scaled for a
+// place (a bitmap file and a picture in memory): either a bitmap file whose fields agree with
+// its size (or a picture whose pixels agree with its size), or one of the program's errors
+// and no file. Anything else (a crash, a sanitizer report, another exception) is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     CheckBitmap(files.files.at("out.bmp"));
+  }
+  // Scaled for a place, and turned upright by the Exif orientation, into a bitmap and into a
+  // picture in memory.
+  MemoryFiles files;
+  files.files["in.jpg"].assign(data, data + size);
+  const tapesto::JpegConverter converter(files, 24);
+  try {
+    converter.ConvertJpeg("in.jpg", "out.bmp", {tapesto::Position::Fill, {40, 30}});
+    CheckBitmap(files.files.at("out.bmp"));
+  } catch (const tapesto::Exception&) {
+    Require(files.files.count("out.bmp") == 0);
+  }
+  try {
+    const tapesto::Picture picture =
+        converter.DecodeJpeg("in.jpg", {tapesto::Position::Fit, {40, 30}});
+    Require(picture.Width > 0 && picture.Height > 0);
+    Require(picture.Bgr.size() == std::size_t(picture.Width) * picture.Height * 3);
+  } catch (const tapesto::Exception&) {
   }
   return 0;
 }
