@@ -31,6 +31,11 @@ colours=(red green blue black)
 for n in 1 3 4; do convert -size 32x24 "xc:${colours[$((n - 1))]}" "BMP3:$jobdir/slot$n.bmp"; done
 convert -size 96x64 gradient:orange-navy -quality 85 "$jobdir/slot2.jpg"
 if [ "$job" = exit_argument ]; then
+  # A 2:1 PNG with a transparent corner, and a 2:1 photo larger than the screen.
+  convert -size 3200x1600 gradient:'#1e6fff-#ffd27f' -fill '#ff3030' -draw 'circle 1600,800 1600,440' \
+    -quality 92 "$jobdir/wide.jpg"
+  convert -size 400x200 gradient:'#20c020-#c02020' -alpha set -region 40x40+0+0 -alpha transparent \
+    "$jobdir/wide.png"
   # A settings file in UTF-16 LE with a byte-order mark for a name outside code page 932.
   { printf '\xff\xfe'; printf '[Bmp2]\r\nfile=夕焼け 한.jpe\r\nTile=0\r\nStretch=0\r\n' |
     iconv -f UTF-8 -t UTF-16LE; } >"$jobdir/unicode.ini"
@@ -63,5 +68,21 @@ if [ "$job" = exit_argument ]; then
       fail "$bitmap differs from jpeg2bmp's conversion of the same JPEG"
     echo "ok: $bitmap is byte for byte jpeg2bmp's conversion ($(stat -c %s "$out/$bitmap") bytes)"
   done
+  # Filled by Windows 10 itself: the photo at 4/8, 1600x800, the smallest of libjpeg's scales
+  # that covers 1024x768 (3/8, 1200x600, would not).
+  "$jpeg2bmp" --depth 32 --position fill --screen 1024x768 "$jobdir/wide.jpg" "$jobdir/fill.bmp"
+  cmp -s "$out/fill-jpeg.bmp" "$jobdir/fill.bmp" ||
+    fail "the filled photo differs from jpeg2bmp's conversion for a 1024x768 screen"
+  [ "$(identify -format '%wx%h' "$out/fill-jpeg.bmp")" = 1600x800 ] ||
+    fail "the filled photo is $(identify -format '%wx%h' "$out/fill-jpeg.bmp"), not 4/8 of it"
+  echo "ok: the filled photo is 4/8 of it, byte for byte jpeg2bmp's"
+  # Fitted under XP: the screen's picture, the background colour above and below the picture.
+  [ "$(identify -format '%wx%h' "$out/fit-png.bmp")" = 1024x768 ] ||
+    fail "the fitted PNG is $(identify -format '%wx%h' "$out/fit-png.bmp"), not the screen's 1024x768"
+  [ "$(convert "$out/fit-png.bmp" -format '%[pixel:p{512,10}]' info:)" = 'srgb(40,60,90)' ] ||
+    fail "the fitted PNG has no background colour above it"
+  [ "$(convert "$out/fit-png.bmp" -format '%[pixel:p{5,135}]' info:)" = 'srgb(40,60,90)' ] ||
+    fail "the PNG's transparent corner is not the background colour"
+  echo "ok: the fitted PNG is the screen's picture, the background colour around and through it"
 fi
 echo "ok: $job"

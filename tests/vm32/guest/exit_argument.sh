@@ -49,3 +49,36 @@ probe regvalue /tmp/out Wallpaper || fail "$uprog_win: no Wallpaper value ($(cat
 [ -f "$uprog/tapesto.bmp" ] || fail "no tapesto.bmp in $uprog_win"
 cp "$uprog/tapesto.bmp" /results/tapesto-unicode.bmp
 echo "ok: tapesto.exe -EXIT in $uprog_win ended with 0, Wallpaper $(cat /tmp/out)"
+
+# Pictures of today: a PNG fitted under XP, whose desktop cannot fit (tapesto makes the
+# 1024x768 picture the monitor shows, the background colour around it), and a photo filled
+# under 10, decoded at the smallest of libjpeg's scales that covers the screen.
+exit_with() {  # VERSION FILE POSITION
+  reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  printf '[Bmp2]\r\nfile=%s\\%s\r\nPosition=%s\r\n' "$prog_win" "$2" "$3" >"$prog/tapesto.ini"
+  rm -f "$prog/tapesto.bmp"
+  set +e
+  (cd "$prog" && timeout 300 wine tapesto.exe -EXIT >/tmp/tapesto.out 2>&1)
+  code=$?
+  set -e
+  [ "$code" = 0 ] || fail "$1 $2 $3: tapesto.exe -EXIT ended with $code"
+  read_desktop
+  [ "$(desktop_value Wallpaper)" = "$prog_win\\tapesto.bmp" ] ||
+    fail "$1 $2 $3: Wallpaper is '$(desktop_value Wallpaper)'"
+}
+reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d '40 60 90' /f >/dev/null 2>&1
+cp /job/wide.png /job/wide.jpg "$prog/"
+
+step "a PNG fitted under XP"
+exit_with winxp wide.png fit
+[ "$(desktop_value TileWallpaper)/$(desktop_value WallpaperStyle)" = 0/0 ] ||
+  fail "XP fit: TileWallpaper/WallpaperStyle $(desktop_value TileWallpaper)/$(desktop_value WallpaperStyle)"
+cp "$prog/tapesto.bmp" /results/fit-png.bmp
+echo "ok: a PNG fitted under XP, made for the screen and applied centred"
+
+step "a photo filled under 10"
+exit_with win10 wide.jpg fill
+[ "$(desktop_value TileWallpaper)/$(desktop_value WallpaperStyle)" = 0/10 ] ||
+  fail "10 fill: TileWallpaper/WallpaperStyle $(desktop_value TileWallpaper)/$(desktop_value WallpaperStyle)"
+cp "$prog/tapesto.bmp" /results/fill-jpeg.bmp
+echo "ok: a photo filled under 10 by the desktop itself"
