@@ -65,17 +65,18 @@ expect_values() {  # WHAT TILE STYLE SIZE: the desktop's values and tapesto.bmp'
 # redraws after the wallpaper call): RMSE against the reference below 6 %.
 expect_screen() {  # NAME REFERENCE
   local name=$1 reference=$2 error=1
+  convert "$reference" -crop 1024x700+0+0 +repage "$work/reference.png"
   for _ in $(seq 60); do
     import -window root "$shots/pictures-$name.png"
-    error=$(compare -metric RMSE \
-      <(convert "$shots/pictures-$name.png" -crop 1024x700+0+0 +repage png:-) \
-      <(convert "$reference" -crop 1024x700+0+0 +repage png:-) null: 2>&1 |
-      sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' && break
+    convert "$shots/pictures-$name.png" -crop 1024x700+0+0 +repage "$work/screen.png"
+    # compare says 1 for pictures that differ at all: the figure decides.
+    error=$(compare -metric RMSE "$work/screen.png" "$work/reference.png" null: 2>&1 || true)
+    error=$(sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' <<<"$error")
+    awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' && break
     sleep 0.5
   done
-  awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' ||
-    fail "$name: the desktop differs from the picture as it should look (RMSE $error): $shots/pictures-$name.png"
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' ||
+    fail "$name: the desktop differs from the picture as it should look (RMSE '$error'): $shots/pictures-$name.png"
   echo "ok: $name on the desktop as it should look (RMSE $error; $shots/pictures-$name.png)"
 }
 

@@ -604,7 +604,7 @@ TEST(CodePages, APictureAndACompanionNamedOutsideTheCodePageAreUsedByTheirNames)
 
   EXPECT_EQ(DesktopValue(L"Wallpaper"), dir.Wide() + ForeignPicture());
   EXPECT_EQ(DesktopValue(L"TileWallpaper"), L"1");
-  EXPECT_EQ(DesktopValue(L"WallpaperStyle"), L"2");
+  EXPECT_EQ(DesktopValue(L"WallpaperStyle"), L"0");
   std::string line;
   for (int waited = 0; waited < 300 && (line = ReadBytes(dir.Wide() + L"args.txt")).empty();
        ++waited)
