@@ -110,8 +110,10 @@ apply win10 wide.jpg fill
 expect_values "10 fill" 0 10 1600x800
 apply win10 phone.jpg fit
 expect_values "10 upright phone photo" 0 6 600x800
-[ "$(convert "$prog/tapesto.bmp" -format '%[pixel:p{300,100}]' info:)" = 'srgb(224,32,32)' ] ||
-  fail "10: the phone's photo is not upright: red is not at its top"
+# Red (as the JPEG keeps it) at its top, blue at its bottom.
+[ "$(convert "$prog/tapesto.bmp" -format '%[fx:p{300,100}.r > 0.7 && p{300,100}.b < 0.3]' info:)/$(
+  convert "$prog/tapesto.bmp" -format '%[fx:p{300,700}.b > 0.6 && p{300,700}.r < 0.3]' info:)" = 1/1 ] ||
+  fail "10: the phone's photo is not upright: red is not at its top, blue not at its bottom"
 apply win10 alpha.png center
 expect_values "10 PNG" 0 0 300x200
 [ "$(convert "$prog/tapesto.bmp" -format '%[pixel:p{0,0}]' info:)" = "$background" ] ||
