@@ -19,7 +19,7 @@ constexpr int kProgramsFilter = 2;
 // A position list is wide enough for 画面のサイズに合わせる whole in every font the dialog
 // may get.
 constexpr int kPositionLeft = 368;
-constexpr int kPositionWidth = 150;
+constexpr int kPositionWidth = 162;
 constexpr int kStartLeft = kPositionLeft + kPositionWidth + 8;
 constexpr int kGroupRight = kStartLeft + 95 - 12;
 
@@ -72,7 +72,7 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
 TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), services_(services) {
   Name = "sgForm";
   SetCaption("タペスト<設定>");
-  ClientWidth = 634;
+  ClientWidth = 646;
   ClientHeight = 321;
   MinimizeBox = false;
   MaximizeBox = false;
@@ -144,13 +144,13 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   // The buttons in the order they stand, left to right.
   BitBtn9 =
       MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 22, &TsgForm::BitBtn9Click);
-  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 385, 285, 73, 25, 23, &TsgForm::BitBtn8Click);
+  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 397, 285, 73, 25, 23, &TsgForm::BitBtn8Click);
   BitBtn8->Default = true;
-  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 465, 285, 73, 25, 24,
+  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 477, 285, 73, 25, 24,
                        &TsgForm::BitBtn7Click);
   BitBtn7->Cancel = true;
   BitBtn0 =
-      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 545, 285, 73, 25, 25, &TsgForm::BitBtn0Click);
+      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 557, 285, 73, 25, 25, &TsgForm::BitBtn0Click);
 
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
