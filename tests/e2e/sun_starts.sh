@@ -6,8 +6,8 @@
 #   morning;
 # - the running program applies the morning within the second from 04:43:00, and its tip
 #   names the morning's start as computed;
-# - the settings dialog shows the starts and the place, before and after a prefectural seat
-#   is chosen: screenshots build/screenshots/sun-dialog-VARIANT.png and
+# - the settings dialog shows the starts, the positions (noon's the longest item) and the
+#   place, before and after a prefectural seat is chosen: screenshots build/screenshots/sun-dialog-VARIANT.png and
 #   sun-dialog-VARIANT-seat.png.
 # The sunrise is computed with tools/sunevent, the program's own arithmetic: this scene
 # checks the time zone, the rounding and the timer around it.
@@ -108,7 +108,7 @@ make_program_dir
 slot() { printf '[Bmp%s]\r\nfile=%s\\%s\r\nTile=0\r\nStretch=0\r\n' "$1" "$prog_win" "$2"; }
 {
   slot 1 slot1.bmp && printf 'STime=300\r\nSun=rise\r\n'
-  slot 2 slot2.jpg && printf 'STime=600\r\n'
+  slot 2 slot2.jpg && printf 'STime=600\r\nPosition=fit\r\n'
   slot 3 slot3.bmp && printf 'STime=1020\r\nSun=set-30\r\n'
   slot 4 slot4.bmp && printf 'STime=1140\r\nSun=dusk\r\n'
   printf '[Place]\r\nLatitude=%s\r\nLongitude=%s\r\n' "$latitude" "$longitude"
@@ -192,6 +192,7 @@ expect_box 550 72 "noon's start" 10:00
 expect_box 550 104 "the evening's start" 日の入り-30
 expect_box 550 136 "the night's start" 日暮れ
 expect_box 380 40 "the morning's position" 中央に表示
+expect_box 380 72 "noon's position" 画面のサイズに合わせる
 expect_box 300 254 "the latitude" "$latitude"
 expect_box 520 254 "the longitude" "$longitude"
 expect_box 50 40 "the morning's picture" "$prog_win\\slot1.bmp"
