@@ -172,8 +172,12 @@ TEST(CodePages, TheSettingsDialogShowsAndGivesBackNamesInAnyScript) {
   EXPECT_EQ(TextOf(window(dialog->BitBtn7)), L"ｷｬﾝｾﾙ");
   EXPECT_EQ(TextOf(window(dialog->BitBtn9)), L"詳細");
   EXPECT_EQ(TextOf(window(dialog->BitBtn0)), L"ヘルプ");
-  EXPECT_EQ(TextOf(window(dialog->CB1asa)), L"ﾀｲﾙ");
-  EXPECT_EQ(TextOf(window(dialog->CB1asa2)), L"ｻｲｽﾞ");
+  EXPECT_EQ(TextOf(window(dialog->Label13)), L"表示方法");
+  ASSERT_GE(dialog->PS1asa->ItemIndex(), 0);
+  EXPECT_EQ(TextOf(window(dialog->PS1asa)), Utf16(kPositionNames[dialog->PS1asa->ItemIndex()]));
+  wchar_t item[64] = L"";
+  SendMessageW(window(dialog->PS1asa), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+  EXPECT_EQ(std::wstring(item), L"画面のサイズに合わせる");
   // The user's data shows as the user wrote it, and comes back as the same text.
   EXPECT_EQ(TextOf(window(dialog->E1asa)), Utf16(path));
   EXPECT_EQ(TextOf(window(dialog->E7exeopt)), Utf16(path));
