@@ -88,8 +88,9 @@ std::string SunValue(const SunStart& start);
 // An offset as both forms write it after the event: "+30", "-60", nothing for 0.
 std::string OffsetText(int32_t minutes);
 // Degrees as "Latitude" and "Longitude" hold them: a dot, up to four decimals ("35.6895",
-// "-0.5", "135"). Parsing takes an optional sign, digits and an optional dot with digits;
-// nothing for any other text or a value beyond limit degrees either way.
+// "-0.5", "135"). Parsing takes an optional sign, digits and an optional dot with digits,
+// any number of them (rounded after the 17th significant one); nothing for any other text
+// or a value beyond limit degrees either way.
 std::optional<double> ParseDegrees(const std::string& text, double limit);
 std::string DegreesText(double degrees);
 

@@ -480,11 +480,11 @@ TEST_F(Dialog, StartsAndThePlaceAreShownTypedAndSavedAsChanged) {
   EXPECT_EQ(sg->E9lon->Text(), "139.6917");
   ASSERT_GE(sg->CBPlace->ItemIndex(), 0);
   EXPECT_EQ(sg->CBPlace->Items[sg->CBPlace->ItemIndex()], "東京都 (新宿区)");
-  EXPECT_EQ(sg->ST1asa->Items,
-            (std::vector<std::string>{"日の出", "日の入り", "夜明け", "日暮れ"}));
+  EXPECT_EQ(sg->ST1asa->Items, (std::vector<std::string>{"夜明け", "日の出", "日の入り",
+                                                         "日暮れ"}));  // the day's order
 
   ui.Type(H(sg->ST1asa), "日の出+30");
-  ui.PickItem(H(sg->ST3yuu), 1);  // 日の入り
+  ui.PickItem(H(sg->ST3yuu), 2);  // 日の入り
   ui.Type(H(sg->ST4yoru), "２０：４５");
   ui.PickItem(H(sg->CBPlace), 0);
   EXPECT_EQ(sg->E8lat->Text(), "43.0642");

@@ -298,6 +298,12 @@ TEST_F(SettingsStoreTest, APlaceThatCannotBeReadIsTokyoKeyByKey) {
       {"35,5", "1e2", tokyo},
       {"north", "", tokyo},
       {"-12.5", "nan", {-12.5, tokyo.Longitude}},
+      // Any number of digits, as a hand edit or another program writes them.
+      {"43.064200000000000000", "141.34690000000000000001", {43.0642, 141.3469}},
+      {"0000000000000000000043.0642", "-000.00000000000000000001", {43.0642, -1e-20}},
+      {"89.999999999999999999999", "179.99999999999999999999999", {90, 180}},
+      {"90.000000000000000000001", "180.00000000000000000000001", {90, 180}},
+      {"90.00000000000001000000", "180.0000000000001000000", tokyo},
   };
   for (const Case& c : cases) {
     const Settings s = LoadFrom(std::string("[Place]\r\nLatitude=") + c.latitude +
