@@ -150,9 +150,11 @@ std::string IniRemoveKey(std::string_view text, std::string_view section, std::s
                          const IniLineText& lineText) {
   const auto lines = SplitLines(text, lineText);
   const auto span = FindSection(lines, NameText(section, lineText));
-  const auto at = span ? FindKey(lines, *span, NameText(key, lineText)) : std::nullopt;
+  if (!span) return std::string(text);
+  const auto at = FindKey(lines, *span, NameText(key, lineText));
   if (!at) return std::string(text);
-  return std::string(text.substr(0, lines[*at].begin)).append(text.substr(lines[*at].end));
+  const Line& line = lines[*at];
+  return std::string(text.substr(0, line.begin)).append(text.substr(line.end));
 }
 
 bool IniReadingDropsQuotes(std::string_view value) { return InMatchingQuotes(Trim(value)); }

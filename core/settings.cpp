@@ -177,13 +177,21 @@ DaySlot SettingsStore::StartInFile(size_t slot) {
   return start;
 }
 
-Place SettingsStore::PlaceInFile() {
+FilePlace SettingsStore::ReadPlace() {
   const std::string file = SettingsFile();
-  Place place;
-  if (auto latitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Latitude", ""), 90))
-    place.Latitude = *latitude;
-  if (auto longitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Longitude", ""), 180))
-    place.Longitude = *longitude;
+  FilePlace place;
+  const auto read = [&](const char* key, double limit, double& degrees) {
+    const std::string text = profile_.ReadString(file, kPlaceSection, key, "");
+    if (text.empty()) return;
+    if (const auto value = ParseDegrees(text, limit)) {
+      degrees = *value;
+      place.Named = true;
+    } else if (place.Unreadable.empty()) {
+      place.Unreadable = std::string(key) + "=" + text;
+    }
+  };
+  read("Latitude", 90, place.Where.Latitude);
+  read("Longitude", 180, place.Where.Longitude);
   return place;
 }
 
@@ -225,12 +233,17 @@ void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
     throw IniCannotWrite(file);
 }
 
+// A value the file does not hold, or holds unreadable, is written even when it is Tokyo's:
+// a place chosen is the user's own.
 void SettingsStore::WritePlace(const Place& place) {
-  const Place now = PlaceInFile();
-  if (DegreesText(now.Latitude) != DegreesText(place.Latitude))
-    Write(kPlaceSection, "Latitude", DegreesText(place.Latitude));
-  if (DegreesText(now.Longitude) != DegreesText(place.Longitude))
-    Write(kPlaceSection, "Longitude", DegreesText(place.Longitude));
+  const std::string file = SettingsFile();
+  const auto write = [&](const char* key, double limit, double degrees) {
+    const auto now = ParseDegrees(profile_.ReadString(file, kPlaceSection, key, ""), limit);
+    if (!now || DegreesText(*now) != DegreesText(degrees))
+      Write(kPlaceSection, key, DegreesText(degrees));
+  };
+  write("Latitude", 90, place.Latitude);
+  write("Longitude", 180, place.Longitude);
 }
 
 void SettingsStore::WriteSettingsInUse() {

@@ -40,6 +40,7 @@ int main() {
   SystemProcess process;
   SystemProfileFile profile;
   SystemFiles files;
+  SystemClock clock;
   Win32Desktop desktop;
   Win32Shell shell;
   SettingsStore settings(profile, process);
@@ -53,7 +54,8 @@ int main() {
   application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
-  dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
+  dialog =
+      application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, clock});
   dialog->Show();
   application->ShowMainForm = false;
   application->Run();
