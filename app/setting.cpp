@@ -34,7 +34,7 @@ EConvertError StartNotRead(int slot, const std::string& text, StartFault fault) 
   }
 }
 
-constexpr char kZoneNote[] = "タイムゾーンが日本と違います。場所を選んでください";
+constexpr char kZoneNote[] = "※ タイムゾーンが日本と違います。場所を選んでください";
 
 // The note for a value of [Place] that cannot be read, cut to fit the place group.
 std::string UnreadablePlaceNote(const std::string& value) {
@@ -42,7 +42,7 @@ std::string UnreadablePlaceNote(const std::string& value) {
   const std::string shown = Utf16Length(value) <= kShown
                                 ? value
                                 : value.substr(0, WholeCharactersLength(value, kShown - 1)) + "…";
-  return "読めない値 " + shown + " (東京を使用)";
+  return "※ 読めない値 " + shown + " (東京を使用)";
 }
 
 // Japan's zone is UTC+9 all year: another offset now is another zone.
@@ -150,7 +150,7 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   E8lat = MakeEdit("E8lat", 276, 250, 80, 28);
   Label12 = MakeLabel("Label12", "経度 (東が正)", 368, 253, 70);
   E9lon = MakeEdit("E9lon", 452, 250, 109, 29);
-  Label13 = MakeLabel("Label13", "", 205, 233, 360);
+  Label13 = MakeLabel("Label13", "", 215, 233, 350);
   // After the group's labels, as Bevel1 after its: a frame made first would hide them.
   Bevel2 = new Bevel(this);
   Bevel2->Name = "Bevel2";

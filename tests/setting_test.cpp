@@ -577,7 +577,7 @@ TEST_F(Dialog, ThePlaceIsReadAsTypedAndAValueThatCannotBeReadIsNamed) {
   sg->Show();
   EXPECT_EQ(sg->E8lat->Text(), "43.0642");
   EXPECT_EQ(sg->E9lon->Text(), "139.6917");  // Tokyo's, and said so
-  EXPECT_EQ(sg->Label13->Caption(), "読めない値 Longitude=141,3469 (東京を使用)");
+  EXPECT_EQ(sg->Label13->Caption(), "※ 読めない値 Longitude=141,3469 (東京を使用)");
 
   ui.Type(H(sg->E8lat), "\t４３．０６４２");
   ui.Type(H(sg->E9lon), "１４１．３４６９　");
@@ -592,14 +592,14 @@ TEST_F(Dialog, ThePlaceIsReadAsTypedAndAValueThatCannotBeReadIsNamed) {
 
   profile.WriteString(kIni, "Place", "Latitude", "north " + std::string(40, '9'));
   sg->Show();
-  EXPECT_EQ(sg->Label13->Caption(), "読めない値 Latitude=north 99999999… (東京を使用)");
+  EXPECT_EQ(sg->Label13->Caption(), "※ 読めない値 Latitude=north 99999999… (東京を使用)");
 }
 
 // In Berlin a sun start at Tokyo's place by default comes hours off: the first OK says so
 // by the place and saves nothing; the second saves. A place of the user's own (a seat
 // picked, Tokyo's too) or Japan's zone saves at once.
 TEST_F(Dialog, ASunStartAtTokyoByDefaultInAnotherZoneIsToldBeforeOkSaves) {
-  constexpr char kNote[] = "タイムゾーンが日本と違います。場所を選んでください";
+  constexpr char kNote[] = "※ タイムゾーンが日本と違います。場所を選んでください";
   clock.UseBerlinZone();
   sg->Show();
   EXPECT_EQ(sg->Label13->Caption(), "");  // clock starts only

@@ -259,13 +259,13 @@ show_dialog() {
 }
 sed -i '/^\[Place\]/,$d' "$prog/tapesto.ini"
 show_dialog
-expect_box 300 238 "the place's note" "タイムゾーンが日本と違います。場所を選んでください"
+expect_box 300 238 "the place's note" "※ タイムゾーンが日本と違います。場所を選んでください"
 shoot "sun-dialog-$variant-zone"
 xdotool key --clearmodifiers Escape
 ask window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
 printf '[Place]\r\nLatitude=52.52\r\nLongitude=13,405\r\n' >>"$prog/tapesto.ini"
 show_dialog
-expect_box 300 238 "the place's note" "読めない値 Longitude=13,405 (東京を使用)"
+expect_box 300 238 "the place's note" "※ 読めない値 Longitude=13,405 (東京を使用)"
 expect_box 300 254 "the latitude" 52.52
 shoot "sun-dialog-$variant-unread"
 xdotool key --clearmodifiers Escape

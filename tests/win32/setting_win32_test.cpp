@@ -167,7 +167,7 @@ const Expected kControls[] = {
     {"E8lat", "Edit", "", 276, 250, 80, 20, true},
     {"Label12", "Static", "経度 (東が正)", 368, 253, 70, 13, false},
     {"E9lon", "Edit", "", 452, 250, 109, 20, true},
-    {"Label13", "Static", "", 205, 233, 360, 13, false},
+    {"Label13", "Static", "", 215, 233, 350, 13, false},
     {"Bevel2", "TapestoBevel", "", 13, 227, 560, 50, false},
 };
 
@@ -353,7 +353,7 @@ TEST(SettingDialogWin32, TypedFormsAndATwentyDigitPlaceAreRead) {
       << "[Place]\r\nLatitude=43.064200000000000000\r\nLongitude=141,3469\r\n";
   d.sg->Show();
   EXPECT_EQ(d.sg->E8lat->Text(), "43.0642");
-  EXPECT_EQ(TextOf(d.Window(d.sg->Label13)), "読めない値 Longitude=141,3469 (東京を使用)");
+  EXPECT_EQ(TextOf(d.Window(d.sg->Label13)), "※ 読めない値 Longitude=141,3469 (東京を使用)");
   SetWindowTextW(d.Window(d.sg->ST3yuu), Utf16("日の入りー３０").c_str());
   SetWindowTextW(d.Window(d.sg->ST4yoru), Utf16("１６時３０分").c_str());
   SetWindowTextW(d.Window(d.sg->E9lon), Utf16("\t１４１．３４６９").c_str());
