@@ -167,12 +167,15 @@ void TForm1::FormCreate(Component*) {
   // The tip says the slot and the next change from the start.
   ArmNextStart();
   // A first start says where the program went and what to do next: nothing else shows it.
-  // Nothing has written the settings file yet; saving the settings makes it.
-  if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()))
+  // Nothing has written the settings file yet; saving the settings makes it. A start by
+  // Windows at logon, which the user asked for in the menu, is no first start.
+  if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()) &&
+      !StartsWithWindows(services_.RunKey, services_.Process))
     ShowBalloon(kFirstStartTitle, kFirstStartText, kNiifInfo);
   SelectSlot();
   const Selection& current = state.CurrentSelection();
-  // Recorded before applying, so that a missing or broken image is not tried again.
+  // Recorded before applying, so that a broken image is not tried again; a missing one is
+  // taken out again when it is not found.
   state.LastAppliedPath() = current.ImagePath;
   Apply(current.Slot, current.ImagePath, current.Position,
         exits ? Occasion::Exit : Occasion::StartUp);
@@ -201,9 +204,16 @@ void TForm1::Apply(int slot, const std::string& path, Position position, Occasio
     toldMissing_.erase(image);  // found again: told anew when it goes
     return;
   }
+  // Only a picture that was applied counts as applied: one on a stick put back is applied
+  // by the next tick, resume or clock change that finds it.
+  std::string& applied = services_.State.LastAppliedPath();
+  if (occasion != Occasion::ByHand && SamePath(applied, path)) applied.clear();
   // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
   // its file error box stops the end, as a broken picture's does.
-  if (occasion == Occasion::Exit) throw services_.Wallpaper.MissingImage(path);
+  if (occasion == Occasion::Exit) {
+    toldMissing_.insert(image);  // the box has told it
+    throw services_.Wallpaper.MissingImage(path);
+  }
   // On their own the program tells once per path; a choice by hand is always answered.
   if (occasion != Occasion::ByHand && toldMissing_.count(image)) return;
   toldMissing_.insert(image);

@@ -54,7 +54,7 @@ int main() {
   try {
     CreateProgramForms(*application,
                        {state, clock, wallpaper, process, tray, desktop, shell, files, runKey},
-                       {settings, desktop, shell, files});
+                       {settings, desktop, shell, files, clock});
   } catch (const std::exception& error) {
     ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));
     return 1;

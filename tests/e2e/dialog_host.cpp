@@ -41,6 +41,7 @@ int main() {
   SystemProcess process;
   SystemProfileFile profile;
   SystemFiles files;
+  SystemClock clock;
   Win32Desktop desktop;
   Win32Shell shell;
   // GDI+, loaded on the first picture that is not a JPEG.
@@ -57,7 +58,8 @@ int main() {
   application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
-  dialog = application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
+  dialog =
+      application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, clock});
   dialog->Show();
   application->ShowMainForm = false;
   application->Run();
