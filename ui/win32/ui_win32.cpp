@@ -694,7 +694,7 @@ uintptr_t Win32Ui::StartAlarm(Alarm& alarm, int64_t utc) {
       kFileTimeOf1970Ms;
   const int64_t wait =
       std::clamp<int64_t>(utc - nowMs + 1000, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-  // Without it only modal loops would wait longer: the loop waits for the timer.
+  // Refused, it leaves the alarm to the loop's wait: only a modal loop then waits longer.
   SetTimer(window, id, static_cast<UINT>(wait), nullptr);
   Alarms()[id] = {&alarm, timer, window};
   return id;
@@ -765,8 +765,12 @@ bool Win32Ui::ProcessMessages() {
     PostQuitMessage(quitCode);
     return false;
   }
-  for (const auto& [id, timer] : AlarmTimers())
+  for (const auto& [id, timer] : AlarmTimers()) {
+    // A handler before may have stopped this alarm, and its handle gone to another.
+    auto found = Alarms().find(id);
+    if (found == Alarms().end() || found->second.Timer != timer) continue;
     if (WaitForSingleObject(timer, 0) == WAIT_OBJECT_0) FireAlarm(id);
+  }
   return true;
 }
 
