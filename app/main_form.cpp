@@ -1,8 +1,5 @@
 #include "app/main_form.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "app/command_line.h"
 #include "app/start_with_windows.h"
 #include "base/errors.h"
@@ -87,10 +84,9 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   Timer1->Name = "Timer1";
   Timer1->SetInterval(kSlotInterval);
   Timer1->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
-  NextStart = new Timer(this);
+  NextStart = new Alarm(this);  // set by the start-up sequence
   NextStart->Name = "NextStart";
-  NextStart->SetEnabled(false);  // armed by the start-up sequence
-  NextStart->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
+  NextStart->SetOnAlarm([this](Component* sender) { Timer1Timer(sender); });
 
   // The tray icon, its values applied in their stored order: the add request goes out here,
   // before FormCreate, and Loaded sends a modify request with the same values.
@@ -184,7 +180,7 @@ void TForm1::FormCreate(Component*) {
 
 void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
-  // Also when woken a little early by either timer: it is then set for the remainder.
+  // Also when woken a little early by the timer: the alarm is then set for the remainder.
   ArmNextStart();
   SelectSlot();
   const Selection& current = state.CurrentSelection();
@@ -242,16 +238,12 @@ void TForm1::ArmNextStart() {
   IClock& clock = services_.Clock;
   const int64_t now = clock.UtcNow();
   const auto next = FindNextChange(settings, clock, now, plan_);
-  const uint32_t wait =
-      next ? static_cast<uint32_t>(std::clamp<int64_t>(next->Utc - now, 1, INT32_MAX)) : 0;
-  // Each arming counts anew, also for an unchanged wait.
-  NextStart->SetEnabled(false);
-  NextStart->SetInterval(wait);
-  NextStart->SetEnabled(wait != 0);
+  if (next)
+    NextStart->SetDue(next->Utc);
+  else
+    NextStart->Stop();
 
-  const LocalDateTime local = clock.ToLocal(now);
-  const int present =
-      SlotAt(plan_.StartsOf(settings, local.Date, clock), MillisecondsOfDay(local.Time));
+  const int present = SlotAtMoment(settings, clock, now, plan_);
   const std::string tip = SlotTip(present, next);
   // A shell that refuses the new tip gets it with the icon when it takes that again.
   if (tip != TaskTray1->TipString() && !TrayRequest([&] { TaskTray1->SetTipString(tip); }))
@@ -278,8 +270,9 @@ void TForm1::SettingsSaved() {
 }
 
 bool TForm1::HandleMessage(Message& message) {
-  // The timers do not count while the computer sleeps, and a changed clock may have passed a
-  // slot's start or moved the next one: the tick selects the slot and sets NextStart anew.
+  // The ten-minute timer does not count while the computer sleeps, and a changed clock or
+  // zone may have moved the day's starts: the tick selects the slot and sets NextStart anew
+  // (a start that the clock passed fires NextStart itself, notice or not).
   // The ten-minute rhythm goes on unchanged. The sender of the broadcast waits for our
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);

@@ -33,7 +33,7 @@ constexpr unsigned kTick = TForm1::kSlotInterval;
 // One program: its state, its platform fakes and a headless application.
 class Program : public ::testing::Test, public FakeProgram {
  protected:
-  Program() : application(ui) {}
+  Program() : application(ui) { ui.clock = &clock; }
 
   void SetSlot(int slot, const std::string& path, const std::string& tile = "0",
                const std::string& stretch = "0") {
@@ -186,6 +186,36 @@ TEST_F(Program, AResumeAClockChangeOrSavedStartTimesSetTheNextStartAnew) {
     delete forms.Form1;
     delete forms.sgForm;
   }
+}
+
+// A sleep that no resume notice told of, or a clock set forward without WM_TIMECHANGE: the
+// start that the clock passed brings its slot at the loop's next pass, not at the tick.
+TEST_F(Program, AClockThatJumpsPastAStartBringsItsSlotWithNothingPosted) {
+  FourSlots();
+  clock.Set(15, 40);
+  Start();
+  ui.Elapse(60000);
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 昼 → 夕 16:00");
+  clock.Set(16, 5);
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\noon.bmp", "C:\\img\\evening.bmp"}));
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 夕 → 夜 19:00");
+  EXPECT_EQ(*forms.Form1->NextStart->Due(), clock.UtcNow() + (2 * 60 + 55) * 60000);
+}
+
+// The night the clocks go back shows 02:00 to 03:00 twice: the morning, begun at its first
+// 02:30, stays through the second showing; neither the ticks nor the alarm bring the night
+// back.
+TEST_F(Program, TheRepeatedHourBringsNoEarlierSlotBack) {
+  FourSlots();
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp1", "STime", "150");
+  clock.UseBerlinZone();
+  clock.Follow([this] { return ui.Now(); });
+  clock.SetLocal({{2026, 10, 25}, {2, 20}});  // CEST
+  Start();
+  ui.Elapse(3 * 3600000);  // to 04:20 CET
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp"}));
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 朝 → 昼 7:30");
 }
 
 TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
@@ -430,6 +460,7 @@ TEST_F(Program, AnErrorAtStartSkipsTheExitTestAndTheProgramStays) {
 }
 
 TEST_F(Program, AResumeOrAClockChangeRunsTheTickAtOnceAndKeepsTheRhythm) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
   struct Case {
     unsigned msg;
@@ -571,6 +602,7 @@ TEST_F(Program, AnErrorOfATickIsOwnedByTheVisibleDialogOrByNone) {
 }
 
 TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
   FourSlots();
   Start();
@@ -592,6 +624,7 @@ TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
 }
 
 TEST_F(Program, ABroadcastWhoseTickCouldNotBePostedLeavesTheNextOneFree) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kTimeChange = 0x001E;
   FourSlots();
   Start();

@@ -22,6 +22,7 @@ constexpr unsigned kLeftDown = 0x201, kLeftUp = 0x202, kLeftDouble = 0x203, kRig
 class TrayMenu : public ::testing::Test, public FakeProgram {
  protected:
   TrayMenu() : application(ui) {
+    ui.clock = &clock;
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string path = "C:\\img\\slot" + std::to_string(slot) + ".bmp";
       const std::string section = "Bmp" + std::to_string(slot);
