@@ -157,7 +157,7 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   E8lat = MakeEdit("E8lat", 291, 250, 100, 20);
   Label12 = MakeLabel("Label12", "経度 (東が正)", 405, 253, 90);
   E9lon = MakeEdit("E9lon", 499, 250, kGroupRight - 499, 21);
-  Label14 = MakeLabel("Label14", "", 215, 233, 350);
+  Label14 = MakeLabel("Label14", "", 252, 233, 372);
   // After the group's labels, as Bevel1 after its: a frame made first would hide them.
   Bevel2 = new Bevel(this);
   Bevel2->Name = "Bevel2";

@@ -162,7 +162,7 @@ const Expected kControls[] = {
     {"E8lat", "Edit", "", 291, 250, 100, 20, true},
     {"Label12", "Static", "経度 (東が正)", 405, 253, 90, 13, false},
     {"E9lon", "Edit", "", 499, 250, 122, 20, true},
-    {"Label14", "Static", "", 215, 233, 350, 13, false},
+    {"Label14", "Static", "", 252, 233, 372, 13, false},
     {"Bevel2", "TapestoBevel", "", 13, 227, 620, 50, false},
     {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
     {"BitBtn8", "Button", "OK", 397, 285, 73, 25, true},
@@ -328,7 +328,8 @@ TEST(SettingDialogLayout, NothingOverlapsAndNoTextIsCutOff) {
       for (size_t j = i + 1; j < placed.size(); ++j) {
         RECT both;
         EXPECT_FALSE(IntersectRect(&both, &placed[i].rect, &placed[j].rect))
-            << placed[i].name << " and " << placed[j].name;
+            << placed[i].name << " and " << placed[j].name << " meet at (" << both.left << ","
+            << both.top << ")-(" << both.right << "," << both.bottom << ")";
       }
   }
 }
