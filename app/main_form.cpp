@@ -183,20 +183,39 @@ void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
   // Also when woken a little early by either timer: it is then set for the remainder.
   ArmNextStart();
+  const int before = chosen_.Slot;
   SelectSlot();
   const Selection& current = state.CurrentSelection();
-  if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
+  if (SamePath(state.LastAppliedPath(), current.ImagePath)) {
+    // A slot that begins with the picture already shown still brings its light or dark mode.
+    if (current.Slot != before) services_.Theme.FollowSlot(current.Slot);
+    return;
+  }
   state.LastAppliedPath() = current.ImagePath;
   Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
 }
 
 void TForm1::Apply(int slot, const std::string& path, Position position, Occasion occasion) {
-  const ApplyOutcome outcome = services_.Wallpaper.ApplyWallpaper(path, position);
+  const bool followTheme = occasion != Occasion::Remake;
+  ApplyOutcome outcome = ApplyOutcome::NotSet;
+  try {
+    outcome = services_.Wallpaper.ApplyWallpaper(path, position);
+  } catch (const Exception&) {
+    // The slot's light or dark mode comes all the same; the picture's error is the one told.
+    if (followTheme) {
+      try {
+        services_.Theme.FollowSlot(slot);
+      } catch (const Exception&) {
+      }
+    }
+    throw;
+  }
   const std::string image = services_.Wallpaper.InProgramDir(path);
   if (outcome == ApplyOutcome::Applied) {
     MarkSlot(slot);
     applied_ = Applied{slot, path, position};
   }
+  if (followTheme) services_.Theme.FollowSlot(slot);
   if (outcome != ApplyOutcome::NotFound) {
     toldMissing_.erase(image);  // found again: told anew when it goes
     return;
@@ -261,8 +280,11 @@ void TForm1::SettingsSaved() {
   SelectSlot();
   const Selection& current = services_.State.CurrentSelection();
   if (current.Slot == before.Slot && SamePath(current.ImagePath, before.ImagePath) &&
-      current.Position == before.Position)
+      current.Position == before.Position) {
+    // Only its dark mode changed: the picture stays, the theme follows.
+    if (current.Dark != before.Dark) services_.Theme.FollowSlot(current.Slot);
     return;
+  }
   services_.State.LastAppliedPath() = current.ImagePath;
   Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
 }
@@ -291,7 +313,7 @@ bool TForm1::HandleMessage(Message& message) {
     remakePosted_ = false;
     if (applied_ && !services_.Wallpaper.PlacesItself(applied_->Position)) {
       const Applied again = *applied_;
-      Apply(again.Slot, again.Path, again.Position, Occasion::SlotStart);
+      Apply(again.Slot, again.Path, again.Position, Occasion::Remake);
     }
     message.Result = 0;
     return true;

@@ -17,6 +17,7 @@ struct Selection {
   std::string ImagePath;
   tapesto::Position Position = Position::Fill;
   int Slot = 0;  // the slot they are of, 1 to 4 (朝 昼 夕 夜); 0 before the first selection
+  bool Dark = false;
 };
 
 // The four starts of one local day in whole minutes after its midnight, slots 1 to 4. A
@@ -40,8 +41,8 @@ class DayPlan {
 // The slot (1 to 4) that the chain chooses at ms milliseconds after midnight.
 int SlotAt(const DayStarts& starts, int64_t ms);
 
-// Reads the local time once and copies the present slot's path, tile and stretch, and its
-// number, into current.
+// Reads the local time once and copies the present slot's path, position and dark mode, and
+// its number, into current.
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current, DayPlan& plan);
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
 
