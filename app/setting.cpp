@@ -15,6 +15,18 @@ namespace {
 constexpr int kImagesFilter = 1;
 constexpr int kProgramsFilter = 2;
 
+// The columns of the slots' rows right of 参照..., and the right edge of the groups' boxes.
+// A position list is wide enough for 画面のサイズに合わせる whole in every font the dialog
+// may get.
+constexpr int kPositionLeft = 368;
+constexpr int kPositionWidth = 162;
+constexpr int kStartLeft = kPositionLeft + kPositionWidth + 8;
+constexpr int kGroupRight = kStartLeft + 95 - 12;
+
+static_assert(static_cast<int>(Position::Fill) == 0 && static_cast<int>(Position::Fit) == 1 &&
+              static_cast<int>(Position::Stretch) == 2 && static_cast<int>(Position::Tile) == 3 &&
+              static_cast<int>(Position::Center) == 4 && static_cast<int>(Position::Span) == 5);
+
 // The box the user has to correct takes the keys.
 void Focus(WinControl* control) { Application::Running().Ui().SetFocus(control->Handle()); }
 
@@ -36,6 +48,10 @@ EConvertError StartNotRead(int slot, const std::string& text, StartFault fault) 
 
 const char* const kSlotNames[4] = {"朝", "昼", "夕", "夜"};
 
+const char* const kPositionNames[6] = {"ページ幅に合わせる", "画面のサイズに合わせる",
+                                       "拡大して表示",       "並べて表示",
+                                       "中央に表示",         "スパン"};
+
 std::string HelpFile(const SettingsStore& settings) { return settings.ProgramDir() + "help.chm"; }
 
 void OpenDocument(IDesktop& desktop, IShell& shell, const std::string& path) {
@@ -56,7 +72,7 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
 TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), services_(services) {
   Name = "sgForm";
   SetCaption("タペスト<設定>");
-  ClientWidth = 586;
+  ClientWidth = 646;
   ClientHeight = 321;
   MinimizeBox = false;
   MaximizeBox = false;
@@ -64,58 +80,49 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   FontName = "ＭＳ Ｐゴシック";
   FontHeight = 12;
 
-  // In the order the form stores them; the last argument of the others is the tab order.
+  // Row by row, left to right; the last argument is the tab order, which Tab follows.
+  Label8 = MakeLabel("Label8", "画像ファイル", 40, 14, 60);
+  Label13 = MakeLabel("Label13", "表示方法", kPositionLeft, 14, 48);
+  Label9 = MakeLabel("Label9", "開始時刻", kStartLeft, 14, 48);
   Label1 = MakeLabel("Label1", "朝", 15, 37, 13);
-  Label2 = MakeLabel("Label2", "昼", 15, 69, 13);
-  Label4 = MakeLabel("Label4", "夜", 15, 133, 13);
-  Label6 = MakeLabel("Label6", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95);
-  Label7 = MakeLabel("Label7", "ｵﾌﾟｼｮﾝ", 354, 171, 39);
-  Label3 = MakeLabel("Label3", "夕", 15, 101, 13);
-  Bevel1 = new Bevel(this);
-  Bevel1->Name = "Bevel1";
-  Bevel1->SetParent(this);
-  Bevel1->SetBounds(13, 164, 560, 57);
   E1asa = MakeEdit("E1asa", 40, 36, 257, 0);
   BitBtn1 = MakeButton("BitBtn1", "参照...", glyphs::Browse(), 303, 35, 57, 22, 1,
                        &TsgForm::BitBtn1Click);
-  E2hiru = MakeEdit("E2hiru", 40, 68, 257, 2);
-  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 67, 57, 22, 3,
+  PS1asa = MakePositionList("PS1asa", 36, 2);
+  ST1asa = MakeStartBox("ST1asa", 36, 3);
+  Label2 = MakeLabel("Label2", "昼", 15, 69, 13);
+  E2hiru = MakeEdit("E2hiru", 40, 68, 257, 4);
+  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 67, 57, 22, 5,
                        &TsgForm::BitBtn2Click);
-  E4yoru = MakeEdit("E4yoru", 40, 132, 257, 4);
-  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 131, 57, 22, 5,
-                       &TsgForm::BitBtn4Click);
-  CB1asa = MakeCheckBox("CB1asa", "ﾀｲﾙ", 369, 36, 6);
-  CB2hiru = MakeCheckBox("CB2hiru", "ﾀｲﾙ", 369, 68, 7);
-  CB4yoru = MakeCheckBox("CB4yoru", "ﾀｲﾙ", 369, 132, 8);
-  E6exe = MakeEdit("E6exe", 25, 188, 257, 9);
-  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 187, 57, 22, 10,
-                       &TsgForm::BitBtn6Click);
-  E7exeopt = MakeEdit("E7exeopt", 354, 188, 207, 11);
-  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 337, 285, 73, 25, 12, &TsgForm::BitBtn8Click);
-  BitBtn8->Default = true;
-  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 417, 285, 73, 25, 13,
-                       &TsgForm::BitBtn7Click);
-  BitBtn7->Cancel = true;
-  BitBtn9 =
-      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 14, &TsgForm::BitBtn9Click);
-  CB1asa2 = MakeCheckBox("CB1asa2", "ｻｲｽﾞ", 424, 36, 15);
-  CB2hiru2 = MakeCheckBox("CB2hiru2", "ｻｲｽﾞ", 424, 68, 16);
-  CB4yoru2 = MakeCheckBox("CB4yoru2", "ｻｲｽﾞ", 424, 132, 17);
-  E3yuu = MakeEdit("E3yuu", 40, 100, 257, 18);
-  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 99, 57, 22, 19,
+  PS2hiru = MakePositionList("PS2hiru", 68, 6);
+  ST2hiru = MakeStartBox("ST2hiru", 68, 7);
+  Label3 = MakeLabel("Label3", "夕", 15, 101, 13);
+  E3yuu = MakeEdit("E3yuu", 40, 100, 257, 8);
+  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 99, 57, 22, 9,
                        &TsgForm::BitBtn3Click);
-  CB3yuu = MakeCheckBox("CB3yuu", "ﾀｲﾙ", 369, 100, 20);
-  CB3yuu2 = MakeCheckBox("CB3yuu2", "ｻｲｽﾞ", 424, 100, 21);
-  BitBtn0 =
-      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 497, 285, 73, 25, 22, &TsgForm::BitBtn0Click);
+  PS3yuu = MakePositionList("PS3yuu", 100, 10);
+  ST3yuu = MakeStartBox("ST3yuu", 100, 11);
+  Label4 = MakeLabel("Label4", "夜", 15, 133, 13);
+  E4yoru = MakeEdit("E4yoru", 40, 132, 257, 12);
+  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 131, 57, 22, 13,
+                       &TsgForm::BitBtn4Click);
+  PS4yoru = MakePositionList("PS4yoru", 132, 14);
+  ST4yoru = MakeStartBox("ST4yoru", 132, 15);
 
-  // The starts and the place come after the controls above, in the order they are read.
-  Label8 = MakeLabel("Label8", "画像ファイル", 40, 14, 60);
-  Label9 = MakeLabel("Label9", "開始時刻", 478, 14, 48);
-  ST1asa = MakeStartBox("ST1asa", 36, 23);
-  ST2hiru = MakeStartBox("ST2hiru", 68, 24);
-  ST3yuu = MakeStartBox("ST3yuu", 100, 25);
-  ST4yoru = MakeStartBox("ST4yoru", 132, 26);
+  Label6 = MakeLabel("Label6", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95);
+  E6exe = MakeEdit("E6exe", 25, 188, 257, 16);
+  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 187, 57, 22, 17,
+                       &TsgForm::BitBtn6Click);
+  Label7 = MakeLabel("Label7", "ｵﾌﾟｼｮﾝ", 354, 171, 39);
+  E7exeopt = MakeEdit("E7exeopt", 354, 188, kGroupRight - 354, 18);
+  // After the group's labels: a frame made first would hide them.
+  Bevel1 = new Bevel(this);
+  Bevel1->Name = "Bevel1";
+  Bevel1->SetParent(this);
+  Bevel1->SetBounds(13, 164, ClientWidth - 26, 57);
+
+  // The labels 「緯度 (北が正)」 and 「経度 (東が正)」 have room for a wider font than the
+  // designed one (a Western code page, a larger scale) before their boxes.
   Label10 = MakeLabel("Label10", "場所 (日の出・日の入りの計算に)", 25, 233, 170);
   CBPlace = new ComboBox(this);
   CBPlace->Name = "CBPlace";
@@ -123,20 +130,38 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   CBPlace->Editable = false;
   for (const NamedPlace& seat : kPrefecturalSeats) CBPlace->Items.push_back(seat.Name);
   CBPlace->SetBounds(25, 250, 160, 20);
-  CBPlace->SetTabOrder(27);
+  CBPlace->SetTabOrder(19);
   CBPlace->OnChange = [this](Component* sender) { CBPlaceChange(sender); };
-  Label11 = MakeLabel("Label11", "緯度 (北が正)", 193, 253, 70);
-  E8lat = MakeEdit("E8lat", 276, 250, 80, 28);
-  Label12 = MakeLabel("Label12", "経度 (東が正)", 368, 253, 70);
-  E9lon = MakeEdit("E9lon", 452, 250, 109, 29);
-  // After the group's labels, as Bevel1 after its: a frame made first would hide them.
+  Label11 = MakeLabel("Label11", "緯度 (北が正)", 197, 253, 90);
+  E8lat = MakeEdit("E8lat", 291, 250, 100, 20);
+  Label12 = MakeLabel("Label12", "経度 (東が正)", 405, 253, 90);
+  E9lon = MakeEdit("E9lon", 499, 250, kGroupRight - 499, 21);
   Bevel2 = new Bevel(this);
   Bevel2->Name = "Bevel2";
   Bevel2->SetParent(this);
-  Bevel2->SetBounds(13, 227, 560, 50);
+  Bevel2->SetBounds(13, 227, ClientWidth - 26, 50);
+
+  // The buttons in the order they stand, left to right.
+  BitBtn9 =
+      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 22, &TsgForm::BitBtn9Click);
+  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 397, 285, 73, 25, 23, &TsgForm::BitBtn8Click);
+  BitBtn8->Default = true;
+  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 477, 285, 73, 25, 24,
+                       &TsgForm::BitBtn7Click);
+  BitBtn7->Cancel = true;
+  BitBtn0 =
+      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 557, 285, 73, 25, 25, &TsgForm::BitBtn0Click);
+
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
-  OD1->Filter = "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe";
+  // Every kind of picture the wallpaper takes: JPEG by our decoder, the others by the
+  // system's codec. The images come first and the programs second (kImagesFilter and
+  // kProgramsFilter).
+  OD1->Filter =
+      "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.tif;*.tiff)|"
+      "*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.tif;*.tiff|"
+      "実行ﾌｧｲﾙ (*.exe)|*.exe|"
+      "すべてのファイル (*.*)|*.*";
   OD1->HideReadOnly = true;
   OD1->FileMustExist = true;
   OD1->EnableSizing = true;
@@ -182,34 +207,30 @@ ComboBox* TsgForm::MakeStartBox(const char* name, int top, int tabOrder) {
   box->Name = name;
   box->SetParent(this);
   for (const char* word : kSunEventWords) box->Items.push_back(word);
-  box->SetBounds(478, top, 95, 20);
+  box->SetBounds(kStartLeft, top, 95, 20);
   box->SetTabOrder(tabOrder);
   return box;
 }
 
-CheckBox* TsgForm::MakeCheckBox(const char* name, const char* caption, int left, int top,
-                                int tabOrder) {
-  auto* box = new CheckBox(this);
-  box->Name = name;
-  box->SetParent(this);
-  box->SetCaption(caption);
-  box->SetBounds(left, top, 49, 17);
-  box->SetTabOrder(tabOrder);
-  return box;
+ComboBox* TsgForm::MakePositionList(const char* name, int top, int tabOrder) {
+  auto* list = new ComboBox(this);
+  list->Name = name;
+  list->SetParent(this);
+  list->Editable = false;
+  for (const char* item : kPositionNames) list->Items.push_back(item);
+  list->SetBounds(kPositionLeft, top, kPositionWidth, 20);
+  list->SetTabOrder(tabOrder);
+  return list;
 }
 
 void TsgForm::FormShow(Component*) {
   const Settings& settings = services_.Settings.settings();
   Edit* paths[] = {E1asa, E2hiru, E3yuu, E4yoru};
-  CheckBox* tiles[] = {CB1asa, CB2hiru, CB3yuu, CB4yoru};
-  CheckBox* sizes[] = {CB1asa2, CB2hiru2, CB3yuu2, CB4yoru2};
-  for (int i = 0; i < 4; ++i) paths[i]->SetText(settings.Slots[i].ImagePath);
-  for (CheckBox* box : tiles) box->SetChecked(false);
-  for (CheckBox* box : sizes) box->SetChecked(false);
-  for (int i = 0; i < 4; ++i)
-    if (settings.Slots[i].Position == Position::Tile) tiles[i]->SetChecked(true);
-  for (int i = 0; i < 4; ++i)
-    if (settings.Slots[i].Position == Position::Stretch) sizes[i]->SetChecked(true);
+  ComboBox* positions[] = {PS1asa, PS2hiru, PS3yuu, PS4yoru};
+  for (int i = 0; i < 4; ++i) {
+    paths[i]->SetText(settings.Slots[i].ImagePath);
+    positions[i]->SetItemIndex(static_cast<int>(settings.Slots[i].Position));
+  }
   E6exe->SetText(settings.Companion.File);
   E7exeopt->SetText(settings.Companion.Option);
 
@@ -280,13 +301,14 @@ void TsgForm::BitBtn6Click(Component*) { Browse(E6exe, kProgramsFilter); }
 void TsgForm::BitBtn8Click(Component*) {
   EditedSettings edited;
   Edit* paths[] = {E1asa, E2hiru, E3yuu, E4yoru};
-  CheckBox* tiles[] = {CB1asa, CB2hiru, CB3yuu, CB4yoru};
-  CheckBox* sizes[] = {CB1asa2, CB2hiru2, CB3yuu2, CB4yoru2};
+  ComboBox* positions[] = {PS1asa, PS2hiru, PS3yuu, PS4yoru};
   for (int i = 0; i < 4; ++i) {
     edited.Slots[i].ImagePath = paths[i]->Text();
-    edited.Slots[i].Position = tiles[i]->Checked()   ? Position::Tile
-                               : sizes[i]->Checked() ? Position::Stretch
-                                                     : Position::Center;
+    const int item = positions[i]->ItemIndex();
+    // A list shows an item from FormShow on; none chosen keeps what the slot had.
+    edited.Slots[i].Position = item >= 0 && item < 6
+                                   ? static_cast<Position>(item)
+                                   : services_.Settings.settings().Slots[i].Position;
   }
   edited.Companion.File = E6exe->Text();
   edited.Companion.Option = E7exeopt->Text();

@@ -1,5 +1,5 @@
-// The settings dialog sgForm: the four slots' images with their tile and size boxes, and
-// the companion program. Made hidden at start, shown modeless from the tray.
+// The settings dialog sgForm: the four slots' images with their positions and starts, the
+// companion program and the place. Made hidden at start, shown modeless from the tray.
 #pragma once
 
 #include <string>
@@ -23,6 +23,10 @@ struct SettingServices {
 
 // The slots' captions, 朝 昼 夕 夜.
 extern const char* const kSlotNames[4];
+
+// The position lists' items, in the order and with the names of Windows 10 and 11's own
+// list: the item at index i is the position of the same number.
+extern const char* const kPositionNames[6];
 
 // ProgramDir + "help.chm".
 std::string HelpFile(const SettingsStore& settings);
@@ -53,10 +57,6 @@ class TsgForm : public Form {
   Label* Label4;
   Edit* E4yoru;
   BitBtn* BitBtn4;
-  CheckBox* CB1asa;
-  CheckBox* CB2hiru;
-  CheckBox* CB3yuu;
-  CheckBox* CB4yoru;
   Label* Label6;
   Label* Label7;
   Edit* E6exe;
@@ -65,16 +65,18 @@ class TsgForm : public Form {
   BitBtn* BitBtn7;
   BitBtn* BitBtn8;
   BitBtn* BitBtn9;
-  CheckBox* CB1asa2;
-  CheckBox* CB2hiru2;
-  CheckBox* CB3yuu2;
-  CheckBox* CB4yoru2;
   BitBtn* BitBtn0;
   OpenPictureDialog* OD1;
   Bevel* Bevel1;
   // The slots' starts: a clock time typed, or a sun event from the list, with an offset.
   Label* Label8;  // over the image paths
   Label* Label9;  // over the starts
+  // Where each slot's picture lies on the screen.
+  Label* Label13;  // over the positions
+  ComboBox* PS1asa;
+  ComboBox* PS2hiru;
+  ComboBox* PS3yuu;
+  ComboBox* PS4yoru;
   ComboBox* ST1asa;
   ComboBox* ST2hiru;
   ComboBox* ST3yuu;
@@ -108,7 +110,7 @@ class TsgForm : public Form {
   Edit* MakeEdit(const char* name, int left, int top, int width, int tabOrder);
   BitBtn* MakeButton(const char* name, const char* caption, const Glyph& glyph, int left, int top,
                      int width, int height, int tabOrder, void (TsgForm::*handler)(Component*));
-  CheckBox* MakeCheckBox(const char* name, const char* caption, int left, int top, int tabOrder);
+  ComboBox* MakePositionList(const char* name, int top, int tabOrder);
   ComboBox* MakeStartBox(const char* name, int top, int tabOrder);
   // Runs OD1 on an edit box's file with the filter given; the box changes only on confirm.
   void Browse(Edit* edit, int filterIndex);

@@ -794,7 +794,7 @@ TEST_F(Program, OkAppliesAChangeToThePresentSlotAtOnce) {
   save([&] { ui.Type(sg->E2hiru->Handle(), "C:\\img\\noon2.bmp"); });
   EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon2.bmp") << "the present slot's picture";
   EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon2.bmp");
-  save([&] { ui.ClickCheckBox(sg->CB2hiru->Handle()); });
+  save([&] { ui.PickItem(sg->PS2hiru->Handle(), 3); });  // 並べて表示
   EXPECT_EQ(Wallpapers().size(), applied + 2) << "its tile";
   EXPECT_EQ(key.values["TileWallpaper"], "1");
 

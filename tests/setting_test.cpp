@@ -20,7 +20,8 @@ namespace {
 
 constexpr char kIni[] = "C:\\tapesto\\tapesto.ini";
 
-// Slot 1 tiles with "2" and stretches with "2": shown clear and ticked.
+// A file of an older copy, without "Position": slot 1's "Tile=2" and "Stretch=2" stretch,
+// slot 2 tiles, slot 3 is centred, slot 4's "-1" stretches.
 constexpr char kSettingsText[] =
     "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
     "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
@@ -43,31 +44,29 @@ class Dialog : public ::testing::Test, public FakeProgram {
   std::vector<Edit*> Edits() {
     return {sg->E1asa, sg->E2hiru, sg->E3yuu, sg->E4yoru, sg->E6exe, sg->E7exeopt};
   }
-  std::vector<CheckBox*> Boxes() {
-    return {sg->CB1asa,  sg->CB2hiru,  sg->CB3yuu,  sg->CB4yoru,
-            sg->CB1asa2, sg->CB2hiru2, sg->CB3yuu2, sg->CB4yoru2};
-  }
+  std::vector<ComboBox*> Lists() { return {sg->PS1asa, sg->PS2hiru, sg->PS3yuu, sg->PS4yoru}; }
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (Edit* edit : Edits()) texts.push_back(edit->Text());
     return texts;
   }
-  std::vector<bool> Ticks() {
-    std::vector<bool> ticks;
-    for (CheckBox* box : Boxes()) ticks.push_back(box->Checked());
-    return ticks;
+  // The text each position list shows.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> shown;
+    for (ComboBox* list : Lists()) shown.push_back(list->Text());
+    return shown;
   }
-  // What the user would type into every box and tick.
+  // What the user would type into every box and choose from every list.
   void TypeEverything() {
     for (Edit* edit : Edits()) ui.Type(H(edit), "typed " + edit->Name);
-    for (CheckBox* box : Boxes()) ui.ClickCheckBox(H(box));
+    for (ComboBox* list : Lists()) ui.PickItem(H(list), 5 - list->ItemIndex());
   }
 
   const std::vector<std::string> shownTexts = {
       "C:\\img\\dawn.jpg",  "C:\\img\\sky.bmp",     "",
       "C:\\img\\stars.jpg", "C:\\tools\\clock.exe", "-start"};
-  // Tile 1 only for slot 2; Stretch non-zero for slots 1 and 4.
-  const std::vector<bool> shownTicks = {false, true, false, false, true, false, false, true};
+  const std::vector<std::string> shownPositions = {"拡大して表示", "並べて表示", "中央に表示",
+                                                   "拡大して表示"};
 
   HeadlessUi ui;
   Application application;
@@ -79,18 +78,18 @@ TEST_F(Dialog, ShowFillsFromTheSettingsInMemoryOnlyWhenItWasHidden) {
   sg->Show();
   EXPECT_TRUE(sg->Visible());
   EXPECT_EQ(Texts(), shownTexts);
-  EXPECT_EQ(Ticks(), shownTicks);
+  EXPECT_EQ(Shown(), shownPositions);
   EXPECT_TRUE(profile.writes.empty());
 
   // Shown again while visible: brought to the front, the typed values stay.
   TypeEverything();
   const auto typedTexts = Texts();
-  const auto typedTicks = Ticks();
+  const auto typedShown = Shown();
   const int fronts = ui.Find(H(sg))->FrontCount;
   sg->Show();
   EXPECT_EQ(ui.Find(H(sg))->FrontCount, fronts + 1);
   EXPECT_EQ(Texts(), typedTexts);
-  EXPECT_EQ(Ticks(), typedTicks);
+  EXPECT_EQ(Shown(), typedShown);
 }
 
 TEST_F(Dialog, CancelAndTheCloseBoxHideAndDiscardWhatWasTyped) {
@@ -101,7 +100,7 @@ TEST_F(Dialog, CancelAndTheCloseBoxHideAndDiscardWhatWasTyped) {
   EXPECT_FALSE(ui.Find(H(sg))->Visible);
   sg->Show();
   EXPECT_EQ(Texts(), shownTexts);
-  EXPECT_EQ(Ticks(), shownTicks);
+  EXPECT_EQ(Shown(), shownPositions);
 
   TypeEverything();
   ui.Post(H(sg), kWmClose, 0, 0);
@@ -123,27 +122,96 @@ TEST_F(Dialog, OkSavesWhatTheBoxesShowReloadsAndHides) {
   using W = FakeProfile::Write;
   EXPECT_EQ(profile.writes, (std::vector<W>{
                                 {kIni, "Bmp1", "file", "C:\\img\\dawn.jpg"},
-                                {kIni, "Bmp1", "Tile", "0"},     // was 2: shown clear
-                                {kIni, "Bmp1", "Stretch", "1"},  // was 2: shown ticked
+                                {kIni, "Bmp1", "Tile", "0"},     // was 2
+                                {kIni, "Bmp1", "Stretch", "1"},  // was 2
+                                {kIni, "Bmp1", "Position", "stretch"},
                                 {kIni, "Bmp2", "file", "C:\\img\\sky.bmp"},
                                 {kIni, "Bmp2", "Tile", "1"},
                                 {kIni, "Bmp2", "Stretch", "0"},
+                                {kIni, "Bmp2", "Position", "tile"},
                                 {kIni, "Bmp3", "file", "C:\\img\\dusk.bmp"},
                                 {kIni, "Bmp3", "Tile", "0"},
                                 {kIni, "Bmp3", "Stretch", "0"},
+                                {kIni, "Bmp3", "Position", "center"},
                                 {kIni, "Bmp4", "file", "C:\\img\\stars.jpg"},
                                 {kIni, "Bmp4", "Tile", "0"},     // was -1
                                 {kIni, "Bmp4", "Stretch", "1"},  // was -1
+                                {kIni, "Bmp4", "Position", "stretch"},
                                 {kIni, "Exec", "File", "C:\\tools\\clock.exe"},
                                 {kIni, "Exec", "Option", "-start"},
                             }));
   const Settings& now = settings.settings();
   EXPECT_EQ(now.Slots[2].ImagePath, "C:\\img\\dusk.bmp");
   EXPECT_EQ(now.Slots[0].Tile, 0);
+  EXPECT_EQ(now.Slots[0].Position, Position::Stretch);
   EXPECT_EQ(now.Slots[0].StartMinutes, 300);  // the file's start times are read in
   // Saving selects no slot and applies nothing.
   for (const std::string& call : log) EXPECT_EQ(call.rfind("SetWallpaper", 0), std::string::npos);
   EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Dialog, EachListShowsItsSlotsPositionReadFromTheFileOrItsOlderFlags) {
+  EXPECT_EQ(sg->PS1asa->Items,
+            (std::vector<std::string>{"ページ幅に合わせる", "画面のサイズに合わせる",
+                                      "拡大して表示", "並べて表示", "中央に表示", "スパン"}));
+  const struct {
+    const char* keys;  // slot 3's, after its "file"
+    int item;
+  } cases[] = {
+      {"Position=fill\r\n", 0},
+      {"Position=FIT\r\nTile=0\r\nStretch=0\r\n", 1},
+      {"Tile=1\r\nPosition=stretch\r\n", 2},  // "Position" outweighs the flags
+      {"Position=tile\r\n", 3},
+      {"Stretch=1\r\nPosition=center\r\n", 4},
+      {"Position=span\r\n", 5},
+      {"Tile=1\r\nStretch=1\r\n", 3},  // an older copy's file
+      {"Tile=0\r\nStretch=1\r\n", 2},
+      {"Tile=0\r\nStretch=0\r\n", 4},
+      {"", 0},                                 // none of the keys: a new slot fills
+      {"Position=sideways\r\nTile=1\r\n", 3},  // unreadable: the flags say it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    profile.files[kIni] = std::string("[Bmp3]\r\nfile=C:\\img\\dusk.png\r\n") + c.keys;
+    settings.LoadSettings();
+    sg->Show();
+    EXPECT_EQ(sg->PS3yuu->ItemIndex(), c.item);
+    EXPECT_EQ(sg->PS3yuu->Text(), kPositionNames[c.item]);
+    ui.ClickButton(H(sg->BitBtn7));
+  }
+}
+
+TEST_F(Dialog, OkSavesThePositionChosenWithTheNearestOlderFlags) {
+  const struct {
+    int item;
+    Position position;
+    const char* written;  // slot 3's keys after its "file"
+  } cases[] = {
+      {0, Position::Fill, "Tile=0\r\nStretch=1\r\nPosition=fill\r\n"},
+      {1, Position::Fit, "Tile=0\r\nStretch=1\r\nPosition=fit\r\n"},
+      {2, Position::Stretch, "Tile=0\r\nStretch=1\r\nPosition=stretch\r\n"},
+      {3, Position::Tile, "Tile=1\r\nStretch=0\r\nPosition=tile\r\n"},
+      {4, Position::Center, "Tile=0\r\nStretch=0\r\nPosition=center\r\n"},
+      {5, Position::Span, "Tile=0\r\nStretch=1\r\nPosition=span\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kPositionNames[c.item]);
+    profile.files[kIni] = "[Bmp3]\r\nfile=C:\\img\\dusk.png\r\nTile=0\r\nStretch=0\r\n";
+    settings.LoadSettings();
+    sg->Show();
+    ui.PickItem(H(sg->PS3yuu), c.item);
+    ui.ClickButton(H(sg->BitBtn8));
+    ASSERT_FALSE(sg->Visible());
+    EXPECT_EQ(profile.files[kIni].substr(0, profile.files[kIni].find("[Bmp4]")),
+              "[Bmp3]\r\nfile=C:\\img\\dusk.png\r\n" + std::string(c.written) +
+                  "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n"
+                  "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n");
+    EXPECT_EQ(settings.settings().Slots[2].Position, c.position);
+    // Read back exactly as saved.
+    sg->Show();
+    EXPECT_EQ(sg->PS3yuu->ItemIndex(), c.item);
+    ui.ClickButton(H(sg->BitBtn7));
+  }
 }
 
 TEST_F(Dialog, AQuotedOptionComesBackWithItsQuotesAfterOk) {
@@ -160,14 +228,12 @@ TEST_F(Dialog, AQuotedOptionComesBackWithItsQuotesAfterOk) {
 TEST_F(Dialog, OkWithEveryBoxEmptyWritesEmptyTextsAndLeavesTheStartTimes) {
   sg->Show();
   for (Edit* edit : Edits()) ui.Type(H(edit), "");
-  for (CheckBox* box : Boxes())
-    if (box->Checked()) ui.ClickCheckBox(H(box));
   ui.ClickButton(H(sg->BitBtn8));
   EXPECT_EQ(profile.files[kIni],
-            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=300\r\n"
-            "[Bmp2]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
-            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1200\r\n"
+            "[Bmp1]\r\nfile=\r\nTile=0\r\nStretch=1\r\nSTime=300\r\nPosition=stretch\r\n"
+            "[Bmp2]\r\nfile=\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
+            "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=1\r\nSTime=1200\r\nPosition=stretch\r\n"
             "[Exec]\r\nFile=\r\nOption=\r\n");
   EXPECT_FALSE(sg->Visible());
 }
@@ -176,7 +242,7 @@ TEST_F(Dialog, ARefusedSaveShowsTheErrorAndKeepsTheDialogOpenWithItsValues) {
   sg->Show();
   TypeEverything();
   const auto typedTexts = Texts();
-  const auto typedTicks = Ticks();
+  const auto typedShown = Shown();
   const Settings before = settings.settings();
   profile.refuseWrite = 3;
   // While the box is open the dialog takes no clicks and no keys: OK pressed again would
@@ -194,7 +260,7 @@ TEST_F(Dialog, ARefusedSaveShowsTheErrorAndKeepsTheDialogOpenWithItsValues) {
   EXPECT_EQ(ui.errorBoxes[0].Text, "C:\\tapesto\\tapesto.ini に書き込めません.");
   EXPECT_TRUE(sg->Visible());
   EXPECT_EQ(Texts(), typedTexts);
-  EXPECT_EQ(Ticks(), typedTicks);
+  EXPECT_EQ(Shown(), typedShown);
   EXPECT_EQ(settings.settings(), before);
   EXPECT_EQ(profile.writes.size(), 3u);  // stopped at the refused write
 
@@ -228,8 +294,9 @@ TEST_F(Dialog, BrowseOpensOnTheRowsTextWithItsFilterAndChangesTheRowOnlyOnConfir
     EXPECT_EQ(asked.FileName, before);
     EXPECT_EQ(asked.FilterIndex, row.filterIndex);
     EXPECT_EQ(asked.Filter,
-              "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;"
-              "*.jpeg|実行ﾌｧｲﾙ (*.exe)|*.exe");
+              "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.tif;*.tiff)|"
+              "*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.tif;*.tiff|"
+              "実行ﾌｧｲﾙ (*.exe)|*.exe|すべてのファイル (*.*)|*.*");
     EXPECT_TRUE(asked.HideReadOnly);
     EXPECT_TRUE(asked.FileMustExist);
     EXPECT_TRUE(asked.EnableSizing);
@@ -274,13 +341,16 @@ TEST_F(Dialog, DetailsWithoutASettingsFileWritesTheValuesInUseFirst) {
   EXPECT_EQ(log,
             (std::vector<std::string>{"Exists \"C:\\tapesto\\tapesto.ini\"", "DesktopWindow",
                                       "ShellOpenDocument desktop \"C:\\tapesto\\tapesto.ini\""}));
-  EXPECT_EQ(profile.files[kIni],
-            "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
-            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
-            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
-            "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=-1\r\nStretch=1\r\nSTime=1200\r\n"
-            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
-            "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n");
+  EXPECT_EQ(
+      profile.files[kIni],
+      "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=2\r\nStretch=1\r\n"
+      "Position=stretch\r\nSTime=300\r\n"
+      "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\nSTime=450\r\n"
+      "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=960\r\n"
+      "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=-1\r\nStretch=1\r\n"
+      "Position=stretch\r\nSTime=1200\r\n"
+      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
+      "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n");
   EXPECT_TRUE(sg->Visible());
   EXPECT_EQ(sg->E3yuu->Text(), "typed, not saved");
 
@@ -297,12 +367,13 @@ TEST_F(Dialog, DetailsWithoutASettingsFileWritesTheValuesInUseFirst) {
 
 TEST_F(Dialog, KeysWorkAsInADialog) {
   sg->Show();
-  // The first control in tab order has the focus; Tab walks the tab order and wraps.
+  // The first control in tab order has the focus; Tab walks the slots row by row (path,
+  // 参照..., position, start), the companion, the place, the buttons left to right, and wraps.
   const std::vector<std::string> order = {
-      "E1asa",    "BitBtn1",  "E2hiru",  "BitBtn2",  "E4yoru",  "BitBtn4", "CB1asa",  "CB2hiru",
-      "CB4yoru",  "E6exe",    "BitBtn6", "E7exeopt", "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2",
-      "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "ST1asa",
-      "ST2hiru",  "ST3yuu",   "ST4yoru", "CBPlace",  "E8lat",   "E9lon",   "E1asa"};
+      "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "E2hiru",   "BitBtn2", "PS2hiru",
+      "ST2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",   "E4yoru",  "BitBtn4",
+      "PS4yoru", "ST4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace", "E8lat",
+      "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0",  "E1asa"};
   std::vector<std::string> walked = {sg->FocusedControl()->Name};
   for (size_t i = 1; i < order.size(); ++i) {
     EXPECT_TRUE(ui.PressKey(kVkTab));
@@ -310,7 +381,7 @@ TEST_F(Dialog, KeysWorkAsInADialog) {
   }
   EXPECT_EQ(walked, order);
   ui.PressKey(kVkTab, true);
-  EXPECT_EQ(sg->FocusedControl()->Name, "E9lon");
+  EXPECT_EQ(sg->FocusedControl()->Name, "BitBtn0");
   ui.SetFocus(H(sg->BitBtn0));
 
   // Enter on a focused button presses that button: ヘルプ opens the help file.
@@ -334,24 +405,24 @@ TEST_F(Dialog, KeysWorkAsInADialog) {
   EXPECT_FALSE(sg->Visible());
   EXPECT_TRUE(profile.writes.empty());
 
-  // Enter in an edit box or on a check box presses OK.
-  for (WinControl* control : std::vector<WinControl*>{sg->E2hiru, sg->CB3yuu2}) {
+  // Enter in an edit box or on a list presses OK.
+  for (WinControl* control : std::vector<WinControl*>{sg->E2hiru, sg->PS3yuu}) {
     sg->Show();
     ui.SetFocus(H(control));
     const size_t writes = profile.writes.size();
     ui.PressKey(kVkReturn);
     EXPECT_FALSE(sg->Visible()) << control->Name;
-    EXPECT_EQ(profile.writes.size(), writes + 14) << control->Name;
+    EXPECT_EQ(profile.writes.size(), writes + 18) << control->Name;
   }
   EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
 TEST_F(Dialog, TheFocusComesBackWhereItWasWhenShownAgain) {
   sg->Show();
-  ui.SetFocus(H(sg->CB2hiru));
+  ui.SetFocus(H(sg->PS2hiru));
   sg->Hide();
   sg->Show();
-  EXPECT_EQ(sg->FocusedControl(), sg->CB2hiru);
+  EXPECT_EQ(sg->FocusedControl(), sg->PS2hiru);
 }
 
 TEST(JpegPreview, DecodesJpegFilesAndNothingElse) {
@@ -492,14 +563,15 @@ TEST_F(Dialog, StartsAndThePlaceAreShownTypedAndSavedAsChanged) {
   ui.ClickButton(H(sg->BitBtn8));
   ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
   EXPECT_FALSE(sg->Visible());
-  EXPECT_EQ(
-      profile.files[kIni],
-      "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\nSun=rise+30\r\n"
-      "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-      "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSun=set\r\n"
-      "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=0\r\nStretch=1\r\nSTime=1245\r\n"
-      "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
-      "[Place]\r\nLatitude=43.0642\r\nLongitude=141.3469\r\n");
+  EXPECT_EQ(profile.files[kIni],
+            "[Bmp1]\r\nfile=C:\\img\\dawn.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\n"
+            "Position=stretch\r\nSun=rise+30\r\n"
+            "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+            "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=set\r\n"
+            "[Bmp4]\r\nfile=C:\\img\\stars.jpg\r\nTile=0\r\nStretch=1\r\nSTime=1245\r\n"
+            "Position=stretch\r\n"
+            "[Exec]\r\nFile=C:\\tools\\clock.exe\r\nOption=-start\r\n"
+            "[Place]\r\nLatitude=43.0642\r\nLongitude=141.3469\r\n");
 
   // Shown again as saved; a clock time typed over a sun start takes its "Sun" out.
   sg->Show();

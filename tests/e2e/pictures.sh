@@ -65,17 +65,18 @@ expect_values() {  # WHAT TILE STYLE SIZE: the desktop's values and tapesto.bmp'
 # redraws after the wallpaper call): RMSE against the reference below 6 %.
 expect_screen() {  # NAME REFERENCE
   local name=$1 reference=$2 error=1
+  convert "$reference" -crop 1024x700+0+0 +repage "$work/reference.png"
   for _ in $(seq 60); do
     import -window root "$shots/pictures-$name.png"
-    error=$(compare -metric RMSE \
-      <(convert "$shots/pictures-$name.png" -crop 1024x700+0+0 +repage png:-) \
-      <(convert "$reference" -crop 1024x700+0+0 +repage png:-) null: 2>&1 |
-      sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
-    awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' && break
+    convert "$shots/pictures-$name.png" -crop 1024x700+0+0 +repage "$work/screen.png"
+    # compare says 1 for pictures that differ at all: the figure decides.
+    error=$(compare -metric RMSE "$work/screen.png" "$work/reference.png" null: 2>&1 || true)
+    error=$(sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' <<<"$error")
+    awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' && break
     sleep 0.5
   done
-  awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' ||
-    fail "$name: the desktop differs from the picture as it should look (RMSE $error): $shots/pictures-$name.png"
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' ||
+    fail "$name: the desktop differs from the picture as it should look (RMSE '$error'): $shots/pictures-$name.png"
   echo "ok: $name on the desktop as it should look (RMSE $error; $shots/pictures-$name.png)"
 }
 
@@ -109,8 +110,10 @@ apply win10 wide.jpg fill
 expect_values "10 fill" 0 10 1600x800
 apply win10 phone.jpg fit
 expect_values "10 upright phone photo" 0 6 600x800
-[ "$(convert "$prog/tapesto.bmp" -format '%[pixel:p{300,100}]' info:)" = 'srgb(224,32,32)' ] ||
-  fail "10: the phone's photo is not upright: red is not at its top"
+# Red (as the JPEG keeps it) at its top, blue at its bottom.
+[ "$(convert "$prog/tapesto.bmp" -format '%[fx:p{300,100}.r > 0.7 && p{300,100}.b < 0.3]' info:)/$(
+  convert "$prog/tapesto.bmp" -format '%[fx:p{300,700}.b > 0.6 && p{300,700}.r < 0.3]' info:)" = 1/1 ] ||
+  fail "10: the phone's photo is not upright: red is not at its top, blue not at its bottom"
 apply win10 alpha.png center
 expect_values "10 PNG" 0 0 300x200
 [ "$(convert "$prog/tapesto.bmp" -format '%[pixel:p{0,0}]' info:)" = "$background" ] ||

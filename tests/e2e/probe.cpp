@@ -11,6 +11,7 @@
 //   probe window OUT CAPTION VISIBLE TIMEOUT_MS   waits until the top-level window with that
 //       caption is visible (1) or hidden or gone (0); writes "rect L T R B" and, while
 //       visible, "focus CLASS LEFT TOP TEXT" for its focused control (client coordinates)
+//       and, when that is a combo box, "dropped 1" or "dropped 0" for its list
 //   probe settext CAPTION X Y TEXT   sets the text of the window's control at (X, Y)
 //   probe click CAPTION X Y   clicks the window's button at (X, Y) without waiting for it
 //   probe text OUT CAPTION X Y   writes the text of the window's control at (X, Y)
@@ -183,6 +184,9 @@ int Window(const char* out, const char* caption, bool visible, DWORD timeout) {
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
         result += "focus " + ClassOf(info.hwndFocus) + " " + std::to_string(rect.left) + " " +
                   std::to_string(rect.top) + " " + TextOf(info.hwndFocus) + "\n";
+        if (ClassOf(info.hwndFocus) == "ComboBox")
+          result += std::string("dropped ") +
+                    (SendMessageW(info.hwndFocus, CB_GETDROPPEDSTATE, 0, 0) ? "1" : "0") + "\n";
       }
       WriteFile(out, result);
       return 0;

@@ -103,21 +103,23 @@ xdotool windowfocus --sync "$desktop_window" 2>/dev/null || xdotool windowfocus 
 sleep 1
 import -window root "$shots/settings_dialog.png"
 
-# The whole tab order, by each control's kind and place, and back to the start: the boxes
-# of the start times and of the place come last, after ヘルプ.
+# The whole tab order, by each control's kind and place, and back to the start: row by row
+# (path, 参照..., position list, start box), the companion, the place, then the buttons
+# left to right.
 walked=()
-for _ in $(seq 30); do
+for _ in $(seq 26); do
   step Tab
   walked+=("$(cut -d' ' -f1-3 <<<"$now")")
 done
-expected_walk="Button 303 35|Edit 40 68|Button 303 67|Edit 40 132|Button 303 131|Button 369 36|\
-Button 369 68|Button 369 132|Edit 25 188|Button 288 187|Edit 354 188|Button 337 285|\
-Button 417 285|Button 16 285|Button 424 36|Button 424 68|Button 424 132|Edit 40 100|\
-Button 303 99|Button 369 100|Button 424 100|Button 497 285|Edit 481 39|Edit 481 71|\
-Edit 481 103|Edit 481 135|ComboBox 25 250|Edit 276 250|Edit 452 250|Edit 40 36"
+expected_walk="Button 303 35|ComboBox 368 36|Edit 541 39|\
+Edit 40 68|Button 303 67|ComboBox 368 68|Edit 541 71|\
+Edit 40 100|Button 303 99|ComboBox 368 100|Edit 541 103|\
+Edit 40 132|Button 303 131|ComboBox 368 132|Edit 541 135|\
+Edit 25 188|Button 288 187|Edit 354 188|ComboBox 25 250|Edit 291 250|Edit 499 250|\
+Button 16 285|Button 397 285|Button 477 285|Button 557 285|Edit 40 36"
 [ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
 steps shift+Tab shift+Tab
-expect_focus "Edit 276 250"
+expect_focus "Button 477 285"
 steps Tab Tab
 expect_focus "Edit 40 36"
 echo "ok: Tab and Shift+Tab follow the tab order"
@@ -136,22 +138,46 @@ act text "$out" "$caption" 50 72
 [ "$(result)" = "$(win_path "$prog")\\slot2.jpg" ] || fail "the cancelled text came back: $(result)"
 echo "ok: Esc discards, the next show refills and opens where the dialog was hidden"
 
-# Enter on a focused button presses that button: ｷｬﾝｾﾙ (tab order 13).
+# Enter on a focused button presses that button: ｷｬﾝｾﾙ, two before the first box.
 expect_focus "Edit 40 36"
-steps Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-expect_focus "Button 417 285 ｷｬﾝｾﾙ"
+steps shift+Tab shift+Tab
+expect_focus "Button 477 285 ｷｬﾝｾﾙ"
 press Return
 wait_dialog 0
 unchanged_ini
 echo "ok: Enter on ｷｬﾝｾﾙ cancels"
 
-# Enter in an edit box presses OK: the profile functions write tapesto.ini.
+# The night's position chosen with the keys: F4 drops the list (every item whole: a
+# screenshot), Up three times from 中央に表示 to 画面のサイズに合わせる, Enter takes it and
+# closes the list; Enter on the closed list presses OK: the profile functions write
+# tapesto.ini.
 act post "dialog host" 1025
-expect_focus "Button 417 285"  # the focus comes back where it was
-steps shift+Tab shift+Tab
+expect_focus "Button 477 285"  # the focus comes back where it was
+steps shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 expect_focus "Edit 354 188"
 act settext "$caption" 50 104 'C:\夕焼け\空.bmp'
 act settext "$caption" 360 192 '-start'
+steps shift+Tab shift+Tab shift+Tab shift+Tab
+expect_focus "ComboBox 368 132 中央に表示"
+dropped() {
+  local want=$1 i
+  for i in $(seq 25); do
+    wait_dialog 1
+    grep -qx "dropped $want" <<<"$state" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+for _ in 1 2; do
+  press F4
+  dropped 1 && break
+done
+grep -qx "dropped 1" <<<"$state" || fail "F4 did not drop the position list: $state"
+import -window root "$shots/settings_dialog_positions.png"
+press Up Up Up
+press Return
+dropped 0 || fail "Enter did not close the position list: $state"
+expect_focus "ComboBox 368 132 画面のサイズに合わせる"
 press Return
 wait_dialog 0
 iconv -f CP932 -t UTF-8 "$prog/tapesto.ini" | tr -d '\r' >"$work/saved.ini"
@@ -162,24 +188,28 @@ file=$dir_win\\slot1.bmp
 Tile=0
 Stretch=1
 STime=300
+Position=stretch
 [Bmp2]
 file=$dir_win\\slot2.jpg
 Tile=0
 Stretch=0
+Position=center
 [Bmp3]
 file=C:\\夕焼け\\空.bmp
 Tile=0
 Stretch=0
+Position=center
 [Bmp4]
 file=$dir_win\\slot4.bmp
 Tile=0
-Stretch=0
+Stretch=1
+Position=fit
 [Exec]
 File=
 Option=-start
 EXPECTED
 diff "$work/expected.ini" "$work/saved.ini" >&2 || fail "tapesto.ini as saved"
-echo "ok: Enter in an edit box saves Tile 2 as 0, Stretch 2 as 1, keeps STime, and hides"
+echo "ok: a position chosen with the keys; Enter on the list saves it (fit: Stretch 1), Tile 2 and Stretch 2 as stretch, keeps STime, and hides"
 
 # 参照... on the morning row: the images filter, opened on the row's file, a bitmap preview.
 act post "dialog host" 1025
@@ -187,7 +217,8 @@ wait_dialog 1
 act click "$caption" 320 45
 act filedialog "$out" 20000 leave
 state=$(result)
-grep -qx 'filter 対応ﾌｫｰﾏｯﾄ (\*.bmp;\*.jpg;\*.jpeg)' <<<"$state" || fail "filter: $state"
+grep -qx 'filter 対応ﾌｫｰﾏｯﾄ (\*.bmp;\*.jpg;\*.jpeg;\*.jpe;\*.png;\*.gif;\*.tif;\*.tiff)' <<<"$state" ||
+  fail "filter: $state"
 grep -qx "name slot1.bmp" <<<"$state" || fail "file name: $state"
 grep -qx 'readonly 0' <<<"$state" || fail "read-only box shown: $state"
 grep -qx 'sizeable 1' <<<"$state" || fail "not resizable: $state"
@@ -228,7 +259,7 @@ echo "ok: the companion row's 参照... opens on the programs filter"
 # An option quoted for its spaces: saved with one pair more, shown again as typed.
 option='"C:\comp dir\memo file.txt"'
 probe settext "$caption" 360 192 "$option"
-probe click "$caption" 373 297  # OK
+probe click "$caption" 433 297  # OK
 wait_dialog 0
 grep -qxF "Option=\"$option\"" <(tr -d '\r' <"$prog/tapesto.ini") ||
   fail "the option as saved: $(grep -a Option "$prog/tapesto.ini")"
@@ -259,21 +290,25 @@ cat >"$work/expected.ini" <<EXPECTED
 file=$dir_win\\scene.jpg
 Tile=0
 Stretch=1
+Position=stretch
 STime=300
 [Bmp2]
 file=$dir_win\\slot2.jpg
 Tile=0
 Stretch=0
+Position=center
 STime=450
 [Bmp3]
 file=C:\\夕焼け\\空.bmp
 Tile=0
 Stretch=0
+Position=center
 STime=960
 [Bmp4]
 file=$dir_win\\broken.jpg
 Tile=0
-Stretch=0
+Stretch=1
+Position=fit
 STime=1140
 [Exec]
 File=
@@ -288,7 +323,7 @@ echo "ok: 詳細 makes the missing tapesto.ini with the start times and the plac
 # ヘルプ with no help.chm beside the program (a user who copied only tapesto.exe): the
 # error box names the file; the dialog stays.
 [ ! -e "$prog/help.chm" ] || fail "help.chm is beside the program"
-act click "$caption" 533 297  # ヘルプ
+act click "$caption" 593 297  # ヘルプ
 probe boxshown tapesto 30000 || fail "ヘルプ without help.chm: no error box"
 import -window root "$shots/settings_dialog_no_help.png"
 probe errorbox "$out" tapesto 10000 || fail "ヘルプ without help.chm: the box went"
@@ -297,4 +332,4 @@ help_box=$(result)
   fail "ヘルプ without help.chm: the box says '$help_box'"
 wait_dialog 1
 echo "ok: ヘルプ without help.chm says '$help_box'"
-echo "screenshots: $shots/settings_dialog.png $shots/settings_file_dialog.png $shots/settings_dialog_quoted_option.png $shots/settings_dialog_no_help.png"
+echo "screenshots: $shots/settings_dialog.png $shots/settings_dialog_positions.png $shots/settings_file_dialog.png $shots/settings_dialog_quoted_option.png $shots/settings_dialog_no_help.png"

@@ -6,8 +6,8 @@
 #   morning;
 # - the running program applies the morning within the second from 04:43:00, and its tip
 #   names the morning's start as computed;
-# - the settings dialog shows the starts and the place, before and after a prefectural seat
-#   is chosen: screenshots build/screenshots/sun-dialog-VARIANT.png and
+# - the settings dialog shows the starts, the positions (noon's the longest item) and the
+#   place, before and after a prefectural seat is chosen: screenshots build/screenshots/sun-dialog-VARIANT.png and
 #   sun-dialog-VARIANT-seat.png.
 # The sunrise is computed with tools/sunevent, the program's own arithmetic: this scene
 # checks the time zone, the rounding and the timer around it.
@@ -108,7 +108,7 @@ make_program_dir
 slot() { printf '[Bmp%s]\r\nfile=%s\\%s\r\nTile=0\r\nStretch=0\r\n' "$1" "$prog_win" "$2"; }
 {
   slot 1 slot1.bmp && printf 'STime=300\r\nSun=rise\r\n'
-  slot 2 slot2.jpg && printf 'STime=600\r\n'
+  slot 2 slot2.jpg && printf 'STime=600\r\nPosition=fit\r\n'
   slot 3 slot3.bmp && printf 'STime=1020\r\nSun=set-30\r\n'
   slot 4 slot4.bmp && printf 'STime=1140\r\nSun=dusk\r\n'
   printf '[Place]\r\nLatitude=%s\r\nLongitude=%s\r\n' "$latitude" "$longitude"
@@ -187,12 +187,14 @@ expect_box() {
   got=$(box_text "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "$3 shows '$got', expected '$4'"
 }
-expect_box 490 40 "the morning's start" 日の出
-expect_box 490 72 "noon's start" 10:00
-expect_box 490 104 "the evening's start" 日の入り-30
-expect_box 490 136 "the night's start" 日暮れ
+expect_box 550 40 "the morning's start" 日の出
+expect_box 550 72 "noon's start" 10:00
+expect_box 550 104 "the evening's start" 日の入り-30
+expect_box 550 136 "the night's start" 日暮れ
+expect_box 380 40 "the morning's position" 中央に表示
+expect_box 380 72 "noon's position" 画面のサイズに合わせる
 expect_box 300 254 "the latitude" "$latitude"
-expect_box 478 254 "the longitude" "$longitude"
+expect_box 520 254 "the longitude" "$longitude"
 expect_box 50 40 "the morning's picture" "$prog_win\\slot1.bmp"
 shoot() {
   ask window "$out" "$dialog" 1 10000 || fail "the dialog went before its screenshot"
@@ -203,8 +205,9 @@ shoot() {
 shoot "sun-dialog-$variant"
 echo "ok: [$variant] the dialog shows 日の出, 10:00, 日の入り-30, 日暮れ and $latitude, $longitude"
 
-# A prefectural seat chosen with the keys: Shift+Tab from the morning box to the place list
-# (its last three stops are the list and the two boxes), then Down to its first seat.
+# A prefectural seat chosen with the keys: Shift+Tab from the morning box past the four
+# buttons to the place list (the three stops before the buttons are the list and the two
+# boxes), then Down to its first seat.
 dialog_window=$(xdotool search --name "$dialog" | head -n1)
 [ -n "$dialog_window" ] || fail "no X window for the dialog"
 focused() {
@@ -228,8 +231,12 @@ key_until() {
   [[ "$now" == "$want"* ]] || fail "$key: the focus went from '$before' to '$now', expected '$want'"
 }
 place_list="ComboBox $(at 25 250)"
-lat_box="Edit $(at 276 250)"
-key_until shift+Tab "Edit $(at 452 250)"
+lat_box="Edit $(at 291 250)"
+key_until shift+Tab "Button $(at 557 285)"
+key_until shift+Tab "Button $(at 477 285)"
+key_until shift+Tab "Button $(at 397 285)"
+key_until shift+Tab "Button $(at 16 285)"
+key_until shift+Tab "Edit $(at 499 250)"
 key_until shift+Tab "$lat_box"
 key_until shift+Tab "$place_list"
 key_until Down "$place_list 北海道 (札幌市)"
@@ -238,7 +245,7 @@ for _ in $(seq 15); do
   sleep 0.2
 done
 expect_box 300 254 "the latitude of 北海道 (札幌市)" 43.0642
-expect_box 478 254 "the longitude of 北海道 (札幌市)" 141.3469
+expect_box 520 254 "the longitude of 北海道 (札幌市)" 141.3469
 shoot "sun-dialog-$variant-seat"
 echo "ok: [$variant] choosing 北海道 (札幌市) fills in 43.0642, 141.3469"
 xdotool key --clearmodifiers Escape

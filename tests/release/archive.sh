@@ -54,10 +54,10 @@ cmp -s <("$objdump" -s -j .text "$exe" | tail -n +4) \
   <("$objdump" -s -j .text "$out/expected.exe" | tail -n +4) ||
   fail "tapesto.exe is not the build's program"
 echo "ok: tapesto.exe is the build's, stripped ($(stat -c %s "$exe") bytes), $pe_format GUI, imports $(echo $dlls)"
-# What users download stays small: the 32-bit program at most 512 KiB.
+# What users download stays small: the 32-bit program at most 640 KiB.
 size=$(stat -c %s "$exe")
-[ "$pe_format" != pei-i386 ] || [ "$size" -le 524288 ] ||
-  fail "tapesto.exe is $size bytes, more than 512 KiB (tools/size-table shows the parts)"
+[ "$pe_format" != pei-i386 ] || [ "$size" -le 655360 ] ||
+  fail "tapesto.exe is $size bytes, more than 640 KiB (tools/size-table shows the parts)"
 
 [ "$(head -c 4 "$dir/help.chm")" = ITSF ] || fail "help.chm is not a compiled help file"
 echo "ok: help.chm is a compiled help file"

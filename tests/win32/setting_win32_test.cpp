@@ -40,19 +40,21 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+constexpr char kIniText[] =
+    "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
+    "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n";
+
 // A dialog over a settings file of its own in a folder of its own.
 class RealDialog {
  public:
-  explicit RealDialog(int dpi) : ui(dpi), application(ui) {
+  explicit RealDialog(int dpi, const std::string& iniText = kIniText) : ui(dpi), application(ui) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     dir = std::string(temp) + "tapesto-dialog-" + std::to_string(GetCurrentProcessId()) + "-" +
           std::to_string(dpi) + "\\";
     CreateDirectoryA(dir.c_str(), nullptr);
     ini = dir + "tapesto.ini";
-    std::ofstream(ini, std::ios::binary) << Ansi(
-        "[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=2\r\nSTime=300\r\n"
-        "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n");
+    std::ofstream(ini, std::ios::binary) << Ansi(iniText);
     process.dir = dir;
     settings.LoadSettings();
     application.SetTitle("tapesto");
@@ -124,49 +126,46 @@ struct Expected {
 };
 
 const Expected kControls[] = {
+    {"Label8", "Static", "画像ファイル", 40, 14, 60, 13, false},
+    {"Label13", "Static", "表示方法", 368, 14, 48, 13, false},
+    {"Label9", "Static", "開始時刻", 538, 14, 48, 13, false},
     {"Label1", "Static", "朝", 15, 37, 13, 13, false},
-    {"Label2", "Static", "昼", 15, 69, 13, 13, false},
-    {"Label4", "Static", "夜", 15, 133, 13, 13, false},
-    {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95, 13, false},
-    {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 171, 39, 13, false},
-    {"Label3", "Static", "夕", 15, 101, 13, 13, false},
-    {"Bevel1", "TapestoBevel", "", 13, 164, 560, 57, false},
     {"E1asa", "Edit", "", 40, 36, 257, 20, true},
     {"BitBtn1", "Button", "参照...", 303, 35, 57, 22, true},
+    {"PS1asa", "ComboBox", "", 368, 36, 162, 20, true},
+    {"ST1asa", "ComboBox", "", 538, 36, 95, 20, true},
+    {"Label2", "Static", "昼", 15, 69, 13, 13, false},
     {"E2hiru", "Edit", "", 40, 68, 257, 20, true},
     {"BitBtn2", "Button", "参照...", 303, 67, 57, 22, true},
-    {"E4yoru", "Edit", "", 40, 132, 257, 20, true},
-    {"BitBtn4", "Button", "参照...", 303, 131, 57, 22, true},
-    {"CB1asa", "Button", "ﾀｲﾙ", 369, 36, 49, 17, true},
-    {"CB2hiru", "Button", "ﾀｲﾙ", 369, 68, 49, 17, true},
-    {"CB4yoru", "Button", "ﾀｲﾙ", 369, 132, 49, 17, true},
-    {"E6exe", "Edit", "", 25, 188, 257, 20, true},
-    {"BitBtn6", "Button", "参照...", 288, 187, 57, 22, true},
-    {"E7exeopt", "Edit", "", 354, 188, 207, 20, true},
-    {"BitBtn8", "Button", "OK", 337, 285, 73, 25, true},
-    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 417, 285, 73, 25, true},
-    {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
-    {"CB1asa2", "Button", "ｻｲｽﾞ", 424, 36, 49, 17, true},
-    {"CB2hiru2", "Button", "ｻｲｽﾞ", 424, 68, 49, 17, true},
-    {"CB4yoru2", "Button", "ｻｲｽﾞ", 424, 132, 49, 17, true},
+    {"PS2hiru", "ComboBox", "", 368, 68, 162, 20, true},
+    {"ST2hiru", "ComboBox", "", 538, 68, 95, 20, true},
+    {"Label3", "Static", "夕", 15, 101, 13, 13, false},
     {"E3yuu", "Edit", "", 40, 100, 257, 20, true},
     {"BitBtn3", "Button", "参照...", 303, 99, 57, 22, true},
-    {"CB3yuu", "Button", "ﾀｲﾙ", 369, 100, 49, 17, true},
-    {"CB3yuu2", "Button", "ｻｲｽﾞ", 424, 100, 49, 17, true},
-    {"BitBtn0", "Button", "ヘルプ", 497, 285, 73, 25, true},
-    {"Label8", "Static", "画像ファイル", 40, 14, 60, 13, false},
-    {"Label9", "Static", "開始時刻", 478, 14, 48, 13, false},
-    {"ST1asa", "ComboBox", "", 478, 36, 95, 20, true},
-    {"ST2hiru", "ComboBox", "", 478, 68, 95, 20, true},
-    {"ST3yuu", "ComboBox", "", 478, 100, 95, 20, true},
-    {"ST4yoru", "ComboBox", "", 478, 132, 95, 20, true},
+    {"PS3yuu", "ComboBox", "", 368, 100, 162, 20, true},
+    {"ST3yuu", "ComboBox", "", 538, 100, 95, 20, true},
+    {"Label4", "Static", "夜", 15, 133, 13, 13, false},
+    {"E4yoru", "Edit", "", 40, 132, 257, 20, true},
+    {"BitBtn4", "Button", "参照...", 303, 131, 57, 22, true},
+    {"PS4yoru", "ComboBox", "", 368, 132, 162, 20, true},
+    {"ST4yoru", "ComboBox", "", 538, 132, 95, 20, true},
+    {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95, 13, false},
+    {"E6exe", "Edit", "", 25, 188, 257, 20, true},
+    {"BitBtn6", "Button", "参照...", 288, 187, 57, 22, true},
+    {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 171, 39, 13, false},
+    {"E7exeopt", "Edit", "", 354, 188, 267, 20, true},
+    {"Bevel1", "TapestoBevel", "", 13, 164, 620, 57, false},
     {"Label10", "Static", "場所 (日の出・日の入りの計算に)", 25, 233, 170, 13, false},
     {"CBPlace", "ComboBox", "", 25, 250, 160, 20, true},
-    {"Label11", "Static", "緯度 (北が正)", 193, 253, 70, 13, false},
-    {"E8lat", "Edit", "", 276, 250, 80, 20, true},
-    {"Label12", "Static", "経度 (東が正)", 368, 253, 70, 13, false},
-    {"E9lon", "Edit", "", 452, 250, 109, 20, true},
-    {"Bevel2", "TapestoBevel", "", 13, 227, 560, 50, false},
+    {"Label11", "Static", "緯度 (北が正)", 197, 253, 90, 13, false},
+    {"E8lat", "Edit", "", 291, 250, 100, 20, true},
+    {"Label12", "Static", "経度 (東が正)", 405, 253, 90, 13, false},
+    {"E9lon", "Edit", "", 499, 250, 122, 20, true},
+    {"Bevel2", "TapestoBevel", "", 13, 227, 620, 50, false},
+    {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
+    {"BitBtn8", "Button", "OK", 397, 285, 73, 25, true},
+    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 477, 285, 73, 25, true},
+    {"BitBtn0", "Button", "ヘルプ", 557, 285, 73, 25, true},
 };
 
 TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
@@ -176,7 +175,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   EXPECT_EQ(TextOf(form), "タペスト<設定>");
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 586);
+  EXPECT_EQ(client.right, 646);
   EXPECT_EQ(client.bottom, 321);
   const LONG style = GetWindowLongA(form, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
@@ -187,7 +186,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   int found = 0;
   for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     ++found;
-  EXPECT_EQ(found, 43);
+  EXPECT_EQ(found, 40);
   for (const Expected& e : kControls) {
     SCOPED_TRACE(e.name);
     WinControl* control = d.Named(e.name);
@@ -222,10 +221,9 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
     if (kind.rfind("Bevel", 0) != 0) {
       EXPECT_EQ(FontHeightOf(window), e.name[0] == 'L' ? -13 : -12);
     }
-    if (kind == "CBPlace" || kind.rfind("ST", 0) == 0) {
-      EXPECT_EQ(controlStyle & 3, kind == "CBPlace" ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
-    } else if (kind.rfind("CB", 0) == 0) {
-      EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    if (std::string(e.className) == "ComboBox") {
+      // The starts take typed text; the positions and the place only their items.
+      EXPECT_EQ(controlStyle & 3, kind.rfind("ST", 0) == 0 ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
     } else if (kind.rfind("BitBtn", 0) == 0) {
       EXPECT_EQ(controlStyle & BS_TYPEMASK, kind == "BitBtn8" ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     } else if (kind[0] == 'E') {
@@ -233,20 +231,20 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
     }
   }
 
-  // The system's own walk through the tab stops follows the tab order and wraps.
+  // The system's own walk through the tab stops: row by row (path, 参照..., position,
+  // start), the companion, the place, the buttons left to right; and around.
   std::vector<std::string> walked;
   HWND item = d.Window(d.sg->E1asa);
-  for (int i = 0; i < 31; ++i) {
+  for (int i = 0; i < 27; ++i) {
     walked.push_back(ControlOfWindow(item)->Name);
     item = GetNextDlgTabItem(form, item, FALSE);
   }
-  EXPECT_EQ(
-      walked,
-      (std::vector<std::string>{
-          "E1asa",    "BitBtn1",  "E2hiru",  "BitBtn2",  "E4yoru",  "BitBtn4", "CB1asa",  "CB2hiru",
-          "CB4yoru",  "E6exe",    "BitBtn6", "E7exeopt", "BitBtn8", "BitBtn7", "BitBtn9", "CB1asa2",
-          "CB2hiru2", "CB4yoru2", "E3yuu",   "BitBtn3",  "CB3yuu",  "CB3yuu2", "BitBtn0", "ST1asa",
-          "ST2hiru",  "ST3yuu",   "ST4yoru", "CBPlace",  "E8lat",   "E9lon",   "E1asa"}));
+  EXPECT_EQ(walked,
+            (std::vector<std::string>{
+                "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "E2hiru",   "BitBtn2", "PS2hiru",
+                "ST2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",   "E4yoru",  "BitBtn4",
+                "PS4yoru", "ST4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace", "E8lat",
+                "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0",  "E1asa"}));
 }
 
 TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
@@ -254,7 +252,7 @@ TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
   HWND form = d.Window(d.sg);
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 879);
+  EXPECT_EQ(client.right, 969);
   EXPECT_EQ(client.bottom, 482);  // 481.5 rounded
   const RECT edit = ClientRectOf(d.Window(d.sg->E1asa));
   EXPECT_EQ(edit.left, 60);
@@ -263,6 +261,74 @@ TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
   EXPECT_EQ(edit.bottom - edit.top, 30);
   EXPECT_EQ(FontHeightOf(d.Window(d.sg->E1asa)), -18);
   EXPECT_EQ(FontHeightOf(d.Window(d.sg->Label1)), -20);  // 19.5 rounded
+}
+
+// The text's width in the window's own font.
+int TextWidth(HWND window, const std::string& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  const std::wstring wide = Utf16(text);
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return extent.cx;
+}
+
+// As the user reads it at every scale and under every code page (the ctest runs under 1252
+// too): every control inside the window, none over another, each label's text and each
+// list's longest item whole.
+TEST(SettingDialogLayout, NothingOverlapsAndNoTextIsCutOff) {
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    // Every code page holds the file's text.
+    RealDialog d(dpi, "[Bmp1]\r\nfile=C:\\Pictures\\dawn.jpg\r\nPosition=fit\r\n");
+    d.sg->Show();
+    HWND form = d.Window(d.sg);
+    RECT client;
+    GetClientRect(form, &client);
+    struct Placed {
+      std::string name;
+      RECT rect;
+    };
+    std::vector<Placed> placed;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      const std::string name = ControlOfWindow(child)->Name;
+      const RECT rect = ClientRectOf(child);
+      EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                  rect.bottom <= client.bottom)
+          << name;
+      // A frame lies around its group.
+      if (ClassOf(child) != "TapestoBevel") placed.push_back({name, rect});
+      if (ClassOf(child) == "Static") {
+        EXPECT_LE(TextWidth(child, TextOf(child)), rect.right - rect.left) << name;
+      } else if (ClassOf(child) == "ComboBox") {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(child, &info)) << name;
+        // The field shows the chosen item; the list drops at least as wide.
+        const int field = info.rcItem.right - info.rcItem.left;
+        const int dropped = static_cast<int>(SendMessageW(child, CB_GETDROPPEDWIDTH, 0, 0));
+        const auto count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+          wchar_t item[128] = L"";
+          SendMessageW(child, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+          const int width = TextWidth(child, Utf8(item));
+          // The start boxes' field is typed in and scrolls; their items are short words.
+          if (name.rfind("ST", 0) != 0) {
+            EXPECT_LE(width + 2, field) << name << " " << Utf8(item);
+          }
+          EXPECT_LE(width + 2, dropped) << name << " " << Utf8(item);
+        }
+      }
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+      for (size_t j = i + 1; j < placed.size(); ++j) {
+        RECT both;
+        EXPECT_FALSE(IntersectRect(&both, &placed[i].rect, &placed[j].rect))
+            << placed[i].name << " and " << placed[j].name;
+      }
+  }
 }
 
 // Each glyph is drawn for the dialog's scale: 16 pixels high at 96 dpi, 24 at 144, 32 at 192;
@@ -309,8 +375,9 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
   EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
   EXPECT_EQ(GetFocus(), d.Window(d.sg->E1asa));
   EXPECT_EQ(d.sg->E1asa->Text(), "C:\\壁紙\\朝.jpg");
-  EXPECT_FALSE(d.sg->CB1asa->Checked());  // Tile 2
-  EXPECT_TRUE(d.sg->CB1asa2->Checked());  // Stretch 2
+  // Tile 2 and Stretch 2, without "Position": stretched.
+  EXPECT_EQ(TextOf(d.Window(d.sg->PS1asa)), "拡大して表示");
+  EXPECT_EQ(TextOf(d.Window(d.sg->PS2hiru)), "並べて表示");
 
   d.Press(VK_TAB);
   EXPECT_EQ(GetFocus(), d.Window(d.sg->BitBtn1));
@@ -329,6 +396,18 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
   EXPECT_EQ(frame.top, 20);
   EXPECT_EQ(d.sg->E2hiru->Text(), "C:\\img\\sky.bmp");
 
+  // A position chosen with the keys, as in any list: the list drops, Down moves, Enter takes
+  // the item and closes the list, and the list keeps the focus.
+  SetFocus(d.Window(d.sg->PS3yuu));
+  EXPECT_EQ(TextOf(d.Window(d.sg->PS3yuu)), "ページ幅に合わせる");  // a new slot
+  d.Press(VK_F4);
+  EXPECT_TRUE(SendMessageA(d.Window(d.sg->PS3yuu), CB_GETDROPPEDSTATE, 0, 0));
+  d.Press(VK_DOWN);
+  d.Press(VK_RETURN);
+  EXPECT_FALSE(SendMessageA(d.Window(d.sg->PS3yuu), CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_EQ(TextOf(d.Window(d.sg->PS3yuu)), "画面のサイズに合わせる");
+
   // Enter in an edit box presses OK: the profile functions write the file.
   SetFocus(d.Window(d.sg->E3yuu));
   SetWindowTextW(d.Window(d.sg->E3yuu), Utf16("C:\\壁紙\\夕.bmp").c_str());
@@ -336,9 +415,10 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
   EXPECT_FALSE(IsWindowVisible(form));
   EXPECT_EQ(ReadText(d.ini),
             Ansi("[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=0\r\nStretch=1\r\nSTime=300\r\n"
-                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\n"
-                 "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=0\r\n"
-                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\n"
+                 "Position=stretch\r\n"
+                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+                 "[Bmp3]\r\nfile=C:\\壁紙\\夕.bmp\r\nTile=0\r\nStretch=1\r\nPosition=fit\r\n"
+                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n"
                  "[Exec]\r\nFile=\r\nOption=\r\n"));
   EXPECT_TRUE(d.ui.boxes.empty());
 }
@@ -350,10 +430,12 @@ TEST(SettingDialogWin32, DetailsMakesTheMissingSettingsFileBeforeItIsOpened) {
   d.sg->BitBtn9->Click();
   // Written by the profile functions: the values in use, with every start time.
   EXPECT_EQ(ReadText(d.ini),
-            Ansi("[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=1\r\nSTime=300\r\n"
-                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nSTime=450\r\n"
-                 "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=960\r\n"
-                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nSTime=1140\r\n"
+            Ansi("[Bmp1]\r\nfile=C:\\壁紙\\朝.jpg\r\nTile=2\r\nStretch=1\r\n"
+                 "Position=stretch\r\nSTime=300\r\n"
+                 "[Bmp2]\r\nfile=C:\\img\\sky.bmp\r\nTile=1\r\nStretch=0\r\nPosition=tile\r\n"
+                 "STime=450\r\n"
+                 "[Bmp3]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=960\r\n"
+                 "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=0\r\nPosition=fill\r\nSTime=1140\r\n"
                  "[Exec]\r\nFile=\r\nOption=\r\n"
                  "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n"));
   EXPECT_EQ(d.log.back(), "ShellOpenDocument desktop \"" + d.ini + "\"");
@@ -414,7 +496,7 @@ TEST(SettingDialogWin32, BrowseRunsTheFileDialogOnTheRowsFilterAndFile) {
 
   SetWindowTextW(d.Window(d.sg->E2hiru), Utf16("sky.bmp").c_str());
   d.sg->BitBtn2->Click();
-  EXPECT_EQ(visit.filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg)");
+  EXPECT_EQ(visit.filter, "対応ﾌｫｰﾏｯﾄ (*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.tif;*.tiff)");
   EXPECT_EQ(visit.fileName, "sky.bmp");
   EXPECT_FALSE(visit.readOnlyShown);
   EXPECT_TRUE(visit.sizeable);

@@ -172,8 +172,12 @@ TEST(CodePages, TheSettingsDialogShowsAndGivesBackNamesInAnyScript) {
   EXPECT_EQ(TextOf(window(dialog->BitBtn7)), L"ｷｬﾝｾﾙ");
   EXPECT_EQ(TextOf(window(dialog->BitBtn9)), L"詳細");
   EXPECT_EQ(TextOf(window(dialog->BitBtn0)), L"ヘルプ");
-  EXPECT_EQ(TextOf(window(dialog->CB1asa)), L"ﾀｲﾙ");
-  EXPECT_EQ(TextOf(window(dialog->CB1asa2)), L"ｻｲｽﾞ");
+  EXPECT_EQ(TextOf(window(dialog->Label13)), L"表示方法");
+  ASSERT_GE(dialog->PS1asa->ItemIndex(), 0);
+  EXPECT_EQ(TextOf(window(dialog->PS1asa)), Utf16(kPositionNames[dialog->PS1asa->ItemIndex()]));
+  wchar_t item[64] = L"";
+  SendMessageW(window(dialog->PS1asa), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+  EXPECT_EQ(std::wstring(item), L"画面のサイズに合わせる");
   // The user's data shows as the user wrote it, and comes back as the same text.
   EXPECT_EQ(TextOf(window(dialog->E1asa)), Utf16(path));
   EXPECT_EQ(TextOf(window(dialog->E7exeopt)), Utf16(path));
@@ -604,7 +608,7 @@ TEST(CodePages, APictureAndACompanionNamedOutsideTheCodePageAreUsedByTheirNames)
 
   EXPECT_EQ(DesktopValue(L"Wallpaper"), dir.Wide() + ForeignPicture());
   EXPECT_EQ(DesktopValue(L"TileWallpaper"), L"1");
-  EXPECT_EQ(DesktopValue(L"WallpaperStyle"), L"2");
+  EXPECT_EQ(DesktopValue(L"WallpaperStyle"), L"0");
   std::string line;
   for (int waited = 0; waited < 300 && (line = ReadBytes(dir.Wide() + L"args.txt")).empty();
        ++waited)
