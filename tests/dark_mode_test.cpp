@@ -2,6 +2,7 @@
 // and the occasions on which the running program writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -383,22 +384,76 @@ TEST_F(DarkModeProgram, APictureMadeAgainForAChangedDisplayLeavesTheMode) {
   EXPECT_EQ(themeKey.values, kLight);
 }
 
-// OK with the present slot's "Dark" changed (in the file, by hand) and nothing else: the
-// theme follows at once, the picture is not applied again.
+// OK with the present slot's ダークモード changed and nothing else: the theme follows at once,
+// the picture is not applied again.
 TEST_F(DarkModeProgram, OkWithThePresentSlotsModeChangedBringsTheModeAlone) {
-  for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4"})
-    profile.WriteString(kIni, section, "Position", "center");
   SetDark(1, "1");
   clock.Set(22, 0);
   Start();
   EXPECT_EQ(themeKey.values, kLight);
   const size_t before = Calls().size();
-  SetDark(4, "1");
-  forms.sgForm->Show();
-  ui.ClickButton(forms.sgForm->BitBtn8->Handle());
+  TsgForm* sg = forms.sgForm;
+  sg->Show();
+  ui.ClickCheckBox(sg->DK4yoru->Handle());
+  ui.ClickButton(sg->BitBtn8->Handle());
   ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
   EXPECT_EQ(themeKey.values, kDark);
   EXPECT_EQ(Calls().size(), before + 3) << "two values and the notice, no wallpaper";
+
+  // Every box cleared: the theme is left as it is from then on, also at a slot's start.
+  sg->Show();
+  ui.ClickCheckBox(sg->DK1asa->Handle());
+  ui.ClickCheckBox(sg->DK4yoru->Handle());
+  ui.ClickButton(sg->BitBtn8->Handle());
+  forms.Form1->BB2Click(nullptr);
+  EXPECT_EQ(themeKey.values, kDark);
+  EXPECT_EQ(IniFindValue(profile.files[kIni], "Bmp1", "Dark"), "0");
+  EXPECT_EQ(IniFindValue(profile.files[kIni], "Bmp4", "Dark"), "0");
+  EXPECT_EQ(IniFindValue(profile.files[kIni], "Bmp2", "Dark"), std::nullopt);
+}
+
+TEST_F(DarkModeProgram, TheDialogShowsEachSlotsBoxAndOkWritesOnlyWhatChanged) {
+  SetDark(3, "1");
+  Start();
+  TsgForm* sg = forms.sgForm;
+  CheckBox* boxes[] = {sg->DK1asa, sg->DK2hiru, sg->DK3yuu, sg->DK4yoru};
+  sg->Show();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->Checked(), i == 2) << i;
+  EXPECT_EQ(sg->Label14->Caption(), "");
+  const std::string before = profile.files[kIni];
+  ui.ClickButton(sg->BitBtn8->Handle());
+  EXPECT_EQ(profile.files[kIni].find("Dark=0"), std::string::npos) << profile.files[kIni];
+  sg->Show();
+  ui.ClickCheckBox(sg->DK2hiru->Handle());
+  ui.ClickButton(sg->BitBtn8->Handle());
+  EXPECT_EQ(IniFindValue(profile.files[kIni], "Bmp2", "Dark"), "1");
+  EXPECT_TRUE(settings.settings().Slots[1].Dark);
+}
+
+// Before Windows 10 1607 the boxes are greyed, passed over by Tab and by clicks, a note says
+// why, and OK leaves "Dark" as the file has it.
+TEST_F(DarkModeProgram, WithoutADarkModeTheBoxesAreGreyedWithANoteAndOkLeavesTheFile) {
+  SetDark(4, "1");
+  themeKey.values = kNone;
+  process.commandLine = "tapesto.exe";
+  SettingServices services = DialogServices();
+  services.DarkModeAvailable = false;
+  forms = CreateProgramForms(application, Services(), services);
+  TsgForm* sg = forms.sgForm;
+  sg->Show();
+  const std::vector<WinControl*> tabList = sg->TabList();
+  for (CheckBox* box : {sg->DK1asa, sg->DK2hiru, sg->DK3yuu, sg->DK4yoru}) {
+    EXPECT_FALSE(ui.Find(box->Handle())->Params.Enabled) << box->Name;
+    EXPECT_EQ(std::count(tabList.begin(), tabList.end(), box), 0) << box->Name;
+  }
+  EXPECT_TRUE(sg->DK4yoru->Checked()) << "what the file says, shown greyed";
+  EXPECT_EQ(sg->Label14->Caption(), "ダークモードは Windows 10 (1607 以降) と 11 で使えます");
+  ui.ClickCheckBox(sg->DK4yoru->Handle());
+  EXPECT_TRUE(sg->DK4yoru->Checked());
+  ui.ClickButton(sg->BitBtn8->Handle());
+  ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
+  EXPECT_EQ(IniFindValue(profile.files[kIni], "Bmp4", "Dark"), "1");
+  EXPECT_EQ(themeKey.values, kNone);
 }
 
 }  // namespace
