@@ -8,6 +8,10 @@ setup_all 22:00  # the night
 out=$(win_path "$work/out")
 listened=$work/listened
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+dialog='タペスト<設定>'
+shots=$e2e_root/build/screenshots
+mkdir -p "$shots"
+use_windows_font
 
 wine_tool reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
 wine_tool reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null
@@ -80,6 +84,21 @@ seen=$(result)
 for _ in $(seq 50); do [ "$(theme_values)" = "0x0 0x0" ] && break; sleep 0.2; done
 [ "$(theme_values)" = "0x0 0x0" ] || fail "the night's start: the values are $(theme_values)"
 echo "ok: the running program: the night's picture at $seen, both values 0 with it"
+
+# The dialog as this Windows shows it: the boxes to choose, the night's checked.
+probe trayicon "$out" 1 30000 || fail "no icon in the tray ($(result))"
+read -r icon_x icon_y <"$work/out" || true  # no newline at the end
+shown=
+for _ in 1 2 3; do
+  xdotool mousemove "$icon_x" "$icon_y" click 2
+  probe window "$out" "$dialog" 1 5000 && shown=1 && break
+done
+[ -n "$shown" ] || fail "a middle press showed no dialog"
+read -r _ left top right bottom <<<"$(head -n1 "$work/out")"
+sleep 1  # drawn
+import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+  "$shots/dark-mode-dialog.png"
+echo "screenshot: $shots/dark-mode-dialog.png"
 
 probe post '朝昼夕夜，壁紙ﾁｪﾝｼﾞｬｰ' 16  # WM_CLOSE
 wait_tapesto 30 || fail "tapesto.exe still runs after WM_CLOSE"

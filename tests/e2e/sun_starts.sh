@@ -232,9 +232,9 @@ key_until() {
 }
 place_list="ComboBox $(at 25 250)"
 lat_box="Edit $(at 291 250)"
-key_until shift+Tab "Button $(at 557 285)"
-key_until shift+Tab "Button $(at 477 285)"
-key_until shift+Tab "Button $(at 397 285)"
+key_until shift+Tab "Button $(at 663 285)"
+key_until shift+Tab "Button $(at 583 285)"
+key_until shift+Tab "Button $(at 503 285)"
 key_until shift+Tab "Button $(at 16 285)"
 key_until shift+Tab "Edit $(at 499 250)"
 key_until shift+Tab "$lat_box"
