@@ -197,17 +197,20 @@ void TForm1::Timer1Timer(Component*) {
 
 void TForm1::Apply(int slot, const std::string& path, Position position, Occasion occasion) {
   const bool followTheme = occasion != Occasion::Remake;
+  // Where another error is told, the slot's light or dark mode still comes, its own error
+  // unsaid.
+  auto followThemeQuietly = [&] {
+    if (!followTheme) return;
+    try {
+      services_.Theme.FollowSlot(slot);
+    } catch (const Exception&) {
+    }
+  };
   ApplyOutcome outcome = ApplyOutcome::NotSet;
   try {
     outcome = services_.Wallpaper.ApplyWallpaper(path, position);
   } catch (const Exception&) {
-    // The slot's light or dark mode comes all the same; the picture's error is the one told.
-    if (followTheme) {
-      try {
-        services_.Theme.FollowSlot(slot);
-      } catch (const Exception&) {
-      }
-    }
+    followThemeQuietly();
     throw;
   }
   const std::string image = services_.Wallpaper.InProgramDir(path);
@@ -215,18 +218,20 @@ void TForm1::Apply(int slot, const std::string& path, Position position, Occasio
     MarkSlot(slot);
     applied_ = Applied{slot, path, position};
   }
-  if (followTheme) services_.Theme.FollowSlot(slot);
   if (outcome != ApplyOutcome::NotFound) {
     toldMissing_.erase(image);  // found again: told anew when it goes
-    return;
+  } else if (occasion == Occasion::Exit) {
+    // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
+    // its file error box stops the end, as a broken picture's does.
+    followThemeQuietly();
+    throw services_.Wallpaper.MissingImage(path);
+  } else if (occasion == Occasion::ByHand || !toldMissing_.count(image)) {
+    // On their own the program tells once per path; a choice by hand is always answered.
+    toldMissing_.insert(image);
+    ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
   }
-  // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
-  // its file error box stops the end, as a broken picture's does.
-  if (occasion == Occasion::Exit) throw services_.Wallpaper.MissingImage(path);
-  // On their own the program tells once per path; a choice by hand is always answered.
-  if (occasion != Occasion::ByHand && toldMissing_.count(image)) return;
-  toldMissing_.insert(image);
-  ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
+  // After the wallpaper: a refused value leaves the picture applied.
+  if (followTheme) services_.Theme.FollowSlot(slot);
 }
 
 void TForm1::MarkSlot(int slot) {

@@ -359,12 +359,19 @@ TEST_F(DarkModeProgram, APictureThatFailsStillBringsTheModeAndIsTheErrorTold) {
   EXPECT_EQ(themeKey.values, (ThemeValues{0, 1}));
 }
 
-TEST_F(DarkModeProgram, AMissingPictureStillBringsTheMode) {
+// The balloon for the missing picture and the box for a refused value: both are told.
+TEST_F(DarkModeProgram, AMissingPictureStillBringsTheModeAndBothAreTold) {
   SetDark(4, "1");
   files.files.erase("C:\\img\\4.bmp");
+  themeKey.refuseWrite = "SystemUsesLightTheme";
   clock.Set(22, 0);
   Start();
-  EXPECT_EQ(themeKey.values, kDark);
+  EXPECT_EQ(themeKey.values, (ThemeValues{0, 1}));
+  size_t balloons = 0;
+  for (const FakeTrayShell::Request& request : tray.requests) balloons += request.Balloon();
+  EXPECT_EQ(balloons, 1u);
+  ASSERT_EQ(ui.errorBoxes.size(), 1u);
+  EXPECT_NE(ui.errorBoxes[0].Text.find("\"SystemUsesLightTheme\""), std::string::npos);
 }
 
 TEST_F(DarkModeProgram, APictureMadeAgainForAChangedDisplayLeavesTheMode) {
