@@ -70,11 +70,14 @@ read_desktop
 [ "$(theme_values)" = "0x1 0x1" ] || fail "noon: the values are $(theme_values), expected both 1"
 echo "ok: -EXIT at noon: both values 1"
 
-# The running program at the night's start, moved to two minutes ahead (three late in a
-# minute: time for the program to start).
+# The running program at the night's start, moved with the evening's to two minutes ahead
+# (three late in a minute: time for the program to start).
 now=$(date +%H:%M:%S)
 night=$((10#${now:0:2} * 60 + 10#${now:3:2} + (10#${now:6:2} < 30 ? 2 : 3)))
+# The evening starts with it and so gives way to it (the starts go round in order).
 sed -i "s/^\(Dark=1\r\)$/\1\nSTime=$night\r/" "$prog/tapesto.ini"
+sed -i "0,/\[Bmp4\]/s//STime=$night\r\n[Bmp4]/" "$prog/tapesto.ini"
+[ "$(grep -c "^STime=$night" "$prog/tapesto.ini")" = 2 ] || fail "the starts were not moved"
 start_tapesto
 wait_value Wallpaper "$prog_win\\tapesto.bmp" "noon at start-up"
 [ "$(theme_values)" = "0x1 0x1" ] || fail "noon at start-up: the values are $(theme_values)"

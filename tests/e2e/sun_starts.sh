@@ -35,6 +35,8 @@ shots=$e2e_root/build/screenshots
 mkdir -p "$shots"
 dpi=96
 [ "$variant" = 144dpi ] && dpi=144
+# The whole dialog on the screen at 144 dpi: 1.5 times its 752 pixels and a frame.
+[ "$variant" = 144dpi ] && export E2E_SCREEN=1600x900
 now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too
 # On a loaded machine Wine now and then does not start a probe at all, which then leaves no
 # answer: it is asked again. A probe that answered keeps its answer, success or not.
