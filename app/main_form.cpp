@@ -1,8 +1,5 @@
 #include "app/main_form.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "app/command_line.h"
 #include "app/start_with_windows.h"
 #include "base/errors.h"
@@ -87,10 +84,9 @@ TForm1::TForm1(Component* owner, MainFormServices services) : Form(owner), servi
   Timer1->Name = "Timer1";
   Timer1->SetInterval(kSlotInterval);
   Timer1->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
-  NextStart = new Timer(this);
+  NextStart = new Alarm(this);  // set by the start-up sequence
   NextStart->Name = "NextStart";
-  NextStart->SetEnabled(false);  // armed by the start-up sequence
-  NextStart->SetOnTimer([this](Component* sender) { Timer1Timer(sender); });
+  NextStart->SetOnAlarm([this](Component* sender) { Timer1Timer(sender); });
 
   // The tray icon, its values applied in their stored order: the add request goes out here,
   // before FormCreate, and Loaded sends a modify request with the same values.
@@ -167,12 +163,15 @@ void TForm1::FormCreate(Component*) {
   // The tip says the slot and the next change from the start.
   ArmNextStart();
   // A first start says where the program went and what to do next: nothing else shows it.
-  // Nothing has written the settings file yet; saving the settings makes it.
-  if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()))
+  // Nothing has written the settings file yet; saving the settings makes it. A start by
+  // Windows at logon, which the user asked for in the menu, is no first start.
+  if (!exits && !services_.Files.Exists(state.Settings().SettingsFile()) &&
+      !StartsWithWindows(services_.RunKey, services_.Process))
     ShowBalloon(kFirstStartTitle, kFirstStartText, kNiifInfo);
   SelectSlot();
   const Selection& current = state.CurrentSelection();
-  // Recorded before applying, so that a missing or broken image is not tried again.
+  // Recorded before applying, so that a broken image is not tried again; a missing one is
+  // taken out again when it is not found.
   state.LastAppliedPath() = current.ImagePath;
   Apply(current.Slot, current.ImagePath, current.Position,
         exits ? Occasion::Exit : Occasion::StartUp);
@@ -181,7 +180,7 @@ void TForm1::FormCreate(Component*) {
 
 void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
-  // Also when woken a little early by either timer: it is then set for the remainder.
+  // Also when woken a little early by the timer: the alarm is then set for the remainder.
   ArmNextStart();
   const int before = chosen_.Slot;
   SelectSlot();
@@ -192,11 +191,13 @@ void TForm1::Timer1Timer(Component*) {
     return;
   }
   state.LastAppliedPath() = current.ImagePath;
-  Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
+  // The same slot's picture tried again (one put back) leaves the mode as the user has it.
+  Apply(current.Slot, current.ImagePath, current.Position,
+        current.Slot != before ? Occasion::SlotStart : Occasion::Again);
 }
 
 void TForm1::Apply(int slot, const std::string& path, Position position, Occasion occasion) {
-  const bool followTheme = occasion != Occasion::Remake;
+  const bool followTheme = occasion != Occasion::Again;
   // Where another error is told, the slot's light or dark mode still comes, its own error
   // unsaid.
   auto followThemeQuietly = [&] {
@@ -220,17 +221,26 @@ void TForm1::Apply(int slot, const std::string& path, Position position, Occasio
   }
   if (outcome != ApplyOutcome::NotFound) {
     toldMissing_.erase(image);  // found again: told anew when it goes
-  } else if (occasion == Occasion::Exit) {
-    // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
-    // its file error box stops the end, as a broken picture's does.
+    // After the wallpaper: a refused value leaves the picture applied.
+    if (followTheme) services_.Theme.FollowSlot(slot);
+    return;
+  }
+  // Only a picture that was applied counts as applied: one on a stick put back is applied
+  // by the next tick, resume or clock change that finds it.
+  std::string& applied = services_.State.LastAppliedPath();
+  if (occasion != Occasion::ByHand && SamePath(applied, path)) applied.clear();
+  // A picture that is set but cannot be found is told. "-EXIT" has no time for a balloon:
+  // its file error box stops the end, as a broken picture's does.
+  if (occasion == Occasion::Exit) {
+    toldMissing_.insert(image);  // the box has told it
     followThemeQuietly();
     throw services_.Wallpaper.MissingImage(path);
-  } else if (occasion == Occasion::ByHand || !toldMissing_.count(image)) {
-    // On their own the program tells once per path; a choice by hand is always answered.
+  }
+  // On their own the program tells once per path; a choice by hand is always answered.
+  if (occasion == Occasion::ByHand || !toldMissing_.count(image)) {
     toldMissing_.insert(image);
     ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
   }
-  // After the wallpaper: a refused value leaves the picture applied.
   if (followTheme) services_.Theme.FollowSlot(slot);
 }
 
@@ -256,16 +266,12 @@ void TForm1::ArmNextStart() {
   IClock& clock = services_.Clock;
   const int64_t now = clock.UtcNow();
   const auto next = FindNextChange(settings, clock, now, plan_);
-  const uint32_t wait =
-      next ? static_cast<uint32_t>(std::clamp<int64_t>(next->Utc - now, 1, INT32_MAX)) : 0;
-  // Each arming counts anew, also for an unchanged wait.
-  NextStart->SetEnabled(false);
-  NextStart->SetInterval(wait);
-  NextStart->SetEnabled(wait != 0);
+  if (next)
+    NextStart->SetDue(next->Utc);
+  else
+    NextStart->Stop();
 
-  const LocalDateTime local = clock.ToLocal(now);
-  const int present =
-      SlotAt(plan_.StartsOf(settings, local.Date, clock), MillisecondsOfDay(local.Time));
+  const int present = SlotAtMoment(settings, clock, now, plan_);
   const std::string tip = SlotTip(present, next);
   // A shell that refuses the new tip gets it with the icon when it takes that again.
   if (tip != TaskTray1->TipString() && !TrayRequest([&] { TaskTray1->SetTipString(tip); }))
@@ -295,8 +301,9 @@ void TForm1::SettingsSaved() {
 }
 
 bool TForm1::HandleMessage(Message& message) {
-  // The timers do not count while the computer sleeps, and a changed clock may have passed a
-  // slot's start or moved the next one: the tick selects the slot and sets NextStart anew.
+  // The ten-minute timer does not count while the computer sleeps, and a changed clock or
+  // zone may have moved the day's starts: the tick selects the slot and sets NextStart anew
+  // (a start that the clock passed fires NextStart itself, notice or not).
   // The ten-minute rhythm goes on unchanged. The sender of the broadcast waits for our
   // answer, so the tick (a JPEG to convert, perhaps a box) runs later from the queue.
   const bool resumed = message.Msg == kWmPowerBroadcast && IsResume(message.WParam);
@@ -318,7 +325,7 @@ bool TForm1::HandleMessage(Message& message) {
     remakePosted_ = false;
     if (applied_ && !services_.Wallpaper.PlacesItself(applied_->Position)) {
       const Applied again = *applied_;
-      Apply(again.Slot, again.Path, again.Position, Occasion::Remake);
+      Apply(again.Slot, again.Path, again.Position, Occasion::Again);
     }
     message.Result = 0;
     return true;

@@ -1,4 +1,4 @@
-// The hidden main window: the start-up sequence, the ten-minute slot timer with a timer for
+// The hidden main window: the start-up sequence, the ten-minute slot timer with an alarm for
 // the next slot's start, and the tray icon with its menu and commands.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "platform/run_key.h"
 #include "platform/tray_shell.h"
 #include "tray/task_tray.h"
+#include "ui/alarm.h"
 #include "ui/controls.h"
 #include "ui/menus.h"
 #include "ui/mouse_events.h"
@@ -68,9 +69,10 @@ class TForm1 : public Form {
   Button* BB3;
   Button* BB4;
   Timer* Timer1;
-  // Runs the tick once, at the next slot's start: the ten-minute rhythm alone would bring a
-  // slot's image up to ten minutes late.
-  Timer* NextStart;
+  // Runs the tick once, at the next slot's start on the system's clock: the ten-minute
+  // rhythm alone would bring a slot's image up to ten minutes late, and a timer that counts
+  // time awake would be late after a sleep that no resume notice told of.
+  Alarm* NextStart;
   TTaskTray* TaskTray1;
   Timer* TrayRetry;  // tries the icon again while the shell refuses it
   TPopupMenu* PM1;
@@ -123,9 +125,8 @@ class TForm1 : public Form {
   // Tries again every few seconds for the first minutes.
   void TrayRefused();
   void TrayRetryTimer(Component* sender);
-  // Sets NextStart for the next change of slot the present settings reach from the present
-  // time, in real time (a daylight saving switch between counts), or stops it when no other
-  // slot comes; brings the tip up to date.
+  // Sets NextStart for the moment of the next change of slot the present settings reach
+  // from the present time, or stops it when no other slot comes; brings the tip up to date.
   void ArmNextStart();
   // The chain's choice now, into CurrentSelection.
   void SelectSlot();
@@ -135,9 +136,10 @@ class TForm1 : public Form {
   void SettingsSaved();
   void ApplySlot(int slot);
   // How an image comes to be applied: at start-up ("-EXIT" aside), at a slot's start, or
-  // chosen by hand; at start-up with "-EXIT", which shows no balloons; and made again for a
-  // changed display, which leaves the light or dark mode as it is.
-  enum class Occasion { StartUp, SlotStart, ByHand, Exit, Remake };
+  // chosen by hand; at start-up with "-EXIT", which shows no balloons; and again within its
+  // slot (made anew for a changed display, or a picture put back), which leaves the light or
+  // dark mode as it is.
+  enum class Occasion { StartUp, SlotStart, ByHand, Exit, Again };
   // Applies a slot's image, then its light or dark mode (a refused theme value leaves the
   // wallpaper applied), and brings the mark up to date; an image that is set but cannot be
   // found is told (Occasion decides how and how often).

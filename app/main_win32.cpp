@@ -59,7 +59,7 @@ int main() {
     CreateProgramForms(
         *application,
         {state, clock, wallpaper, process, tray, desktop, shell, files, runKey, theme},
-        {settings, desktop, shell, files, theme.Available()});
+        {settings, desktop, shell, files, clock, theme.Available()});
   } catch (const std::exception& error) {
     ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));
     return 1;

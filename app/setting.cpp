@@ -2,7 +2,9 @@
 
 #include "app/glyphs.h"
 #include "app/places.h"
+#include "base/civil_date.h"
 #include "base/errors.h"
+#include "base/text.h"
 #include "core/jpeg_picture.h"
 #include "core/start_text.h"
 #include "core/wallpaper.h"
@@ -48,6 +50,25 @@ EConvertError StartNotRead(int slot, const std::string& text, StartFault fault) 
                            "を読み取れません。\"16:00\" のような時刻か、\"日の出\"、"
                            "\"日の入り-30\" のような日の出・日の入りにしてください");
   }
+}
+
+constexpr char kZoneNote[] = "※ タイムゾーンが日本と違います。場所を選んでください";
+
+// The note for a value of [Place] that cannot be read, cut to fit the place group.
+std::string UnreadablePlaceNote(const std::string& value) {
+  constexpr size_t kShown = 24;
+  const std::string shown = Utf16Length(value) <= kShown
+                                ? value
+                                : value.substr(0, WholeCharactersLength(value, kShown - 1)) + "…";
+  return "※ 読めない値 " + shown + " (東京を使用)";
+}
+
+// Japan's zone is UTC+9 all year: another offset now is another zone.
+bool ZoneIsJapans(IClock& clock) {
+  const int64_t now = clock.UtcNow();
+  const LocalDateTime local = clock.ToLocal(now);
+  const int64_t wall = DaysFromCivil(local.Date) * kMsPerDay + MillisecondsOfDay(local.Time);
+  return wall - now == int64_t{9} * 3600000;
 }
 
 }  // namespace
@@ -146,6 +167,8 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   E8lat = MakeEdit("E8lat", 291, 250, 100, 24);
   Label12 = MakeLabel("Label12", "経度 (東が正)", 405, 253, 90);
   E9lon = MakeEdit("E9lon", 499, 250, kGroupRight - 499, 25);
+  Label14 = MakeLabel("Label14", "", 215, 233, 350);
+  // After the group's labels, as Bevel1 after its: a frame made first would hide them.
   Bevel2 = new Bevel(this);
   Bevel2->Name = "Bevel2";
   Bevel2->SetParent(this);
@@ -164,8 +187,8 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
                        &TsgForm::BitBtn0Click);
 
   // Between 詳細 and OK: the boxes' greyed look alone would not say why.
-  Label14 = MakeLabel(
-      "Label14",
+  Label15 = MakeLabel(
+      "Label15",
       services_.DarkModeAvailable ? "" : "ダークモードは Windows 10 (1607 以降) と 11 で使えます",
       100, 291, kHelpLeft - 160 - 8 - 100);
 
@@ -271,17 +294,26 @@ void TsgForm::FormShow(Component*) {
     shownStarts_[i] = StartText(services_.Settings.StartInFile(i));
     starts[i]->SetText(shownStarts_[i]);
   }
-  const Place place = services_.Settings.PlaceInFile();
-  shownLatitude_ = DegreesText(place.Latitude);
-  shownLongitude_ = DegreesText(place.Longitude);
+  const FilePlace place = services_.Settings.ReadPlace();
+  shownLatitude_ = DegreesText(place.Where.Latitude);
+  shownLongitude_ = DegreesText(place.Where.Longitude);
   E8lat->SetText(shownLatitude_);
   E9lon->SetText(shownLongitude_);
-  CBPlace->SetItemIndex(PrefecturalSeatAt(place));
+  CBPlace->SetItemIndex(PrefecturalSeatAt(place.Where));
+  placeNamed_ = place.Named;
+  placeChosen_ = false;
+  // A value that cannot be read is named, not replaced in silence; else the zone's note
+  // shows when it applies already.
+  zoneNoted_ = place.Unreadable.empty() && SunAtTokyoByDefault({});
+  Label14->SetCaption(!place.Unreadable.empty() ? UnreadablePlaceNote(place.Unreadable)
+                      : zoneNoted_              ? kZoneNote
+                                                : "");
 }
 
 void TsgForm::CBPlaceChange(Component*) {
   const int index = CBPlace->ItemIndex();
   if (index < 0) return;
+  placeChosen_ = true;
   const Place& seat = kPrefecturalSeats[static_cast<size_t>(index)].Where;
   E8lat->SetText(DegreesText(seat.Latitude));
   E9lon->SetText(DegreesText(seat.Longitude));
@@ -300,20 +332,30 @@ void TsgForm::ReadStartsAndPlace(EditedSettings& edited) {
     edited.Slots[i].Start = parsed.Start;
   }
   const std::string latitude = E8lat->Text(), longitude = E9lon->Text();
-  if (latitude == shownLatitude_ && longitude == shownLongitude_) return;
-  const auto north = ParseDegrees(latitude, 90);
+  if (!placeChosen_ && latitude == shownLatitude_ && longitude == shownLongitude_) return;
+  const auto north = ParseTypedDegrees(latitude, 90);
   if (!north) {
     Focus(E8lat);
     throw EConvertError("緯度 \"" + latitude +
                         "\" は -90 から 90 までの度数 (北緯が正、例 35.6895) にしてください");
   }
-  const auto east = ParseDegrees(longitude, 180);
+  const auto east = ParseTypedDegrees(longitude, 180);
   if (!east) {
     Focus(E9lon);
     throw EConvertError("経度 \"" + longitude +
                         "\" は -180 から 180 までの度数 (東経が正、例 139.6917) にしてください");
   }
   edited.Location = Place{*north, *east};
+}
+
+bool TsgForm::SunAtTokyoByDefault(const EditedSettings& edited) {
+  if (placeNamed_ || edited.Location) return false;
+  bool sun = false;
+  for (size_t i = 0; i < 4; ++i) {
+    const std::optional<SlotStart>& start = edited.Slots[i].Start;
+    sun = sun || (start ? start->Sun : services_.Settings.StartInFile(i).Sun).has_value();
+  }
+  return sun && !ZoneIsJapans(services_.Clock);
 }
 
 void TsgForm::Browse(Edit* edit, int filterIndex) {
@@ -347,6 +389,14 @@ void TsgForm::BitBtn8Click(Component*) {
   edited.Companion.Option = E7exeopt->Text();
   // Every box is checked before anything is written.
   ReadStartsAndPlace(edited);
+  // Sun times at Tokyo's place in another zone come hours off: said by the place before
+  // anything is saved; a second OK saves as it stands.
+  if (!zoneNoted_ && SunAtTokyoByDefault(edited)) {
+    zoneNoted_ = true;
+    Label14->SetCaption(kZoneNote);
+    Focus(CBPlace);
+    return;
+  }
   // A failed save leaves the dialog open with what the user typed.
   services_.Settings.SaveSettings(edited);
   Hide();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -19,6 +20,7 @@ struct SettingServices {
   IDesktop& Desktop;
   IShell& Shell;
   IFiles& Files;
+  IClock& Clock;  // the zone, for the place's note
   // Whether the Windows at hand keeps a light or dark mode (10 1607 and later): the
   // ダークモード boxes are greyed without it, with a note saying why.
   bool DarkModeAvailable = true;
@@ -89,7 +91,7 @@ class TsgForm : public Form {
   CheckBox* DK2hiru;
   CheckBox* DK3yuu;
   CheckBox* DK4yoru;
-  Label* Label14;  // why the boxes are greyed, on a Windows without a dark mode; else empty
+  Label* Label15;  // why the boxes are greyed, on a Windows without a dark mode; else empty
   // The place for the sun: a prefectural seat from the list, or degrees typed.
   Bevel* Bevel2;
   Label* Label10;
@@ -98,6 +100,9 @@ class TsgForm : public Form {
   Edit* E8lat;
   Label* Label12;
   Edit* E9lon;
+  // What the user should know about the place: a value of the file that cannot be read,
+  // or sun starts at Tokyo's place by default in another time zone.
+  Label* Label14;
 
   void BitBtn1Click(Component* sender);
   void BitBtn2Click(Component* sender);
@@ -128,10 +133,16 @@ class TsgForm : public Form {
   // text and leaves the focus in that box. A box still showing what FormShow put there
   // is left out, so that the file keeps what it holds.
   void ReadStartsAndPlace(EditedSettings& edited);
+  // Whether a slot starts at a sun event while the place is Tokyo's by default and the
+  // zone is not Japan's.
+  bool SunAtTokyoByDefault(const EditedSettings& edited);
 
   SettingServices services_;
   std::string shownStarts_[4];
   std::string shownLatitude_, shownLongitude_;
+  bool placeNamed_ = false;   // the file names a place
+  bool placeChosen_ = false;  // a seat picked from the list, Tokyo's too
+  bool zoneNoted_ = false;    // the note on the zone shows
 };
 
 }  // namespace tapesto

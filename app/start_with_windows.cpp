@@ -12,7 +12,18 @@ bool RunValueStarts(const std::string& value, const std::string& modulePath) {
   // The shell takes the value as a command line, blanks before it left out.
   const size_t start = value.find_first_not_of(" \t");
   if (start == std::string::npos || modulePath.empty()) return false;
-  return SameFileName(ProgramName(value.substr(start)), modulePath);
+  const std::string line = value.substr(start);
+  if (line.starts_with('"')) return SameFileName(ProgramName(line), modulePath);
+  // Unquoted, Windows tries the text up to each blank in turn, with ".exe" added when it
+  // has none: "C:\Program Files\tapesto\tapesto.exe -EXIT" starts the program in Program
+  // Files.
+  for (size_t end = 0; end != std::string::npos;) {
+    end = line.find_first_of(" \t", end + 1);
+    const std::string program = line.substr(0, end);
+    if (SameFileName(program, modulePath) || SameFileName(program + ".exe", modulePath))
+      return true;
+  }
+  return false;
 }
 
 bool StartsWithWindows(IRunKey& key, IProcess& process) {

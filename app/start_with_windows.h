@@ -16,7 +16,8 @@ inline constexpr char kRunValueName[] = "tapesto";
 std::string RunValueFor(const std::string& modulePath);
 
 // Whether a Run value starts the program at modulePath: the program that the value names,
-// quoted or not, with or without arguments, is that file.
+// quoted or not (an unquoted path with blanks read as Windows reads it), with or without
+// arguments, is that file.
 bool RunValueStarts(const std::string& value, const std::string& modulePath);
 
 // Whether Windows starts this program when the user logs on.

@@ -28,7 +28,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // One line of the text: its content and where it starts and ends, terminator included.
 struct Line {
-  std::string_view content;  // without the line end
+  std::string_view content;  // without the line end, in the file's bytes
+  std::string text;          // the content as UTF-8, which names and values are read from
   size_t begin = 0;
   size_t end = 0;  // after the line end
   bool terminated = false;
@@ -36,7 +37,7 @@ struct Line {
 
 // Lines end at LF, CR LF or a lone CR. A UTF-8 byte order mark, which editors may put
 // before the first section, belongs to no line and stays in place.
-std::vector<Line> SplitLines(std::string_view text) {
+std::vector<Line> SplitLines(std::string_view text, const IniLineText& lineText) {
   std::vector<Line> lines;
   size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < text.size()) {
@@ -45,6 +46,7 @@ std::vector<Line> SplitLines(std::string_view text) {
     size_t stop = pos;
     while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
     line.content = text.substr(pos, stop - pos);
+    line.text = lineText ? lineText(line.content) : std::string(line.content);
     pos = stop;
     if (pos < text.size()) {
       line.terminated = true;
@@ -88,11 +90,11 @@ struct SectionSpan {
 
 std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::string_view section) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i].content);
+    const auto name = SectionName(lines[i].text);
     if (!name || !SameName(*name, section)) continue;
     SectionSpan span{i, lines.size()};
     for (size_t j = i + 1; j < lines.size(); ++j) {
-      if (SectionName(lines[j].content)) {
+      if (SectionName(lines[j].text)) {
         span.end = j;
         break;
       }
@@ -105,7 +107,7 @@ std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::stri
 std::optional<size_t> FindKey(const std::vector<Line>& lines, const SectionSpan& span,
                               std::string_view key) {
   for (size_t i = span.header + 1; i < span.end; ++i) {
-    const auto kv = ParseKeyLine(lines[i].content);
+    const auto kv = ParseKeyLine(lines[i].text);
     if (kv && SameName(kv->name, key)) return i;
   }
   return std::nullopt;
@@ -126,36 +128,44 @@ std::string_view WrittenValue(std::string_view value) {
   return value;
 }
 
+// A name given in the file's bytes, as the lines' names are compared.
+std::string NameText(std::string_view name, const IniLineText& lineText) {
+  return lineText ? lineText(name) : std::string(name);
+}
+
 }  // namespace
 
 std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
-                                        std::string_view key) {
-  const auto lines = SplitLines(text);
+                                        std::string_view key, const IniLineText& lineText) {
+  const auto lines = SplitLines(text, lineText);
   const auto span = FindSection(lines, section);
   if (!span) return std::nullopt;
   const auto at = FindKey(lines, *span, key);
   if (!at) return std::nullopt;
-  const std::string_view value = Unquote(ParseKeyLine(lines[*at].content)->value);
+  const std::string_view value = Unquote(ParseKeyLine(lines[*at].text)->value);
   return std::string(value.substr(0, WholeCharactersLength(value, kIniValueLimit)));
 }
 
-std::string IniRemoveKey(std::string_view text, std::string_view section, std::string_view key) {
-  const auto lines = SplitLines(text);
-  const auto span = FindSection(lines, section);
-  const auto at = span ? FindKey(lines, *span, key) : std::nullopt;
+std::string IniRemoveKey(std::string_view text, std::string_view section, std::string_view key,
+                         const IniLineText& lineText) {
+  const auto lines = SplitLines(text, lineText);
+  const auto span = FindSection(lines, NameText(section, lineText));
+  if (!span) return std::string(text);
+  const auto at = FindKey(lines, *span, NameText(key, lineText));
   if (!at) return std::string(text);
-  return std::string(text.substr(0, lines[*at].begin)).append(text.substr(lines[*at].end));
+  const Line& line = lines[*at];
+  return std::string(text.substr(0, line.begin)).append(text.substr(line.end));
 }
 
 bool IniReadingDropsQuotes(std::string_view value) { return InMatchingQuotes(Trim(value)); }
 
 std::string IniSetValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  const auto lines = SplitLines(text);
+                        std::string_view value, const IniLineText& lineText) {
+  const auto lines = SplitLines(text, lineText);
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 
-  const auto span = FindSection(lines, section);
+  const auto span = FindSection(lines, NameText(section, lineText));
   if (!span) {
     out.append(text);
     if (!lines.empty() && !lines.back().terminated) out.append("\r\n");
@@ -164,11 +174,14 @@ std::string IniSetValue(std::string_view text, std::string_view section, std::st
     return out;
   }
 
-  if (const auto at = FindKey(lines, *span, key)) {
-    // The key keeps the spelling the file gives it.
+  if (const auto at = FindKey(lines, *span, NameText(key, lineText))) {
+    // The key keeps the spelling the file gives it. "=" is never a byte of a character of
+    // two in the code pages a settings file has, so the bytes before the first one are the
+    // key's.
     const Line& line = lines[*at];
+    const auto written = ParseKeyLine(line.content);
     out.append(text.substr(0, line.begin));
-    out.append(ParseKeyLine(line.content)->name).append("=").append(WrittenValue(value));
+    out.append(written ? written->name : key).append("=").append(WrittenValue(value));
     out.append("\r\n").append(text.substr(line.end));
     return out;
   }
@@ -177,7 +190,7 @@ std::string IniSetValue(std::string_view text, std::string_view section, std::st
   // next section keep separating it.
   size_t last = span->header;
   for (size_t i = span->header + 1; i < span->end; ++i) {
-    if (!Trim(lines[i].content).empty()) last = i;
+    if (!Trim(lines[i].text).empty()) last = i;
   }
   const Line& after = lines[last];
   out.append(text.substr(0, after.end));

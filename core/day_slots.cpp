@@ -15,21 +15,53 @@ LocalDateTime LocalAt(const CivilDate& day, int64_t ms) {
   return {day, {int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000)}};
 }
 
-// The real moment at which the local clock, running on from now, first shows local: the
-// system's answer when it names a time still to come, else (a time that a switch to
-// daylight saving skips, or the second showing of one the switch back repeats) the first
-// moment after now at which the clock is at or past it.
+// How far the clock is ahead of UTC at a moment.
+int64_t OffsetAt(IClock& clock, int64_t utc) { return WallMs(clock.ToLocal(utc)) - utc; }
+
+// The first moment in (from, to] whose offset is no longer that of from, when only one
+// switch lies between.
+int64_t SwitchBetween(IClock& clock, int64_t from, int64_t to) {
+  const int64_t offset = OffsetAt(clock, from);
+  while (to - from > 1) {
+    const int64_t middle = from + (to - from) / 2;
+    (OffsetAt(clock, middle) == offset ? from : to) = middle;
+  }
+  return to;
+}
+
+// Longer than any switch back of the clocks (Troll's in Antarctica: two hours).
+constexpr int64_t kLongestRepeat = 3 * 3600000;
+
+// The real moment at which the local clock, running on from now, first shows local or a time
+// past it (one that a switch to daylight saving skips): followed from offset to offset, so
+// a time that the switch back shows twice is taken at its first showing after now,
+// whichever showing the system's own conversion would choose.
 int64_t MomentOf(IClock& clock, const LocalDateTime& local, int64_t now) {
   const int64_t wall = WallMs(local);
-  const int64_t guess = clock.ToUtc(local);
-  if (guess > now && WallMs(clock.ToLocal(guess)) == wall) return guess;
-  int64_t before = now, after = std::max(guess, now) + 3 * 3600000;
-  while (WallMs(clock.ToLocal(after)) < wall) after += 3600000;
-  while (after - before > 1) {
-    const int64_t middle = before + (after - before) / 2;
-    (WallMs(clock.ToLocal(middle)) >= wall ? after : before) = middle;
+  int64_t from = now;
+  // Two days hold a few switches at most.
+  for (int leg = 0; leg < 8; ++leg) {
+    const int64_t offset = OffsetAt(clock, from);
+    const int64_t reach = wall - offset;  // where the clock shows it if the offset stays
+    if (reach <= from) break;
+    if (OffsetAt(clock, reach) == offset) return reach;
+    const int64_t change = SwitchBetween(clock, from, reach);
+    if (WallMs(clock.ToLocal(change)) >= wall) return change;  // skipped
+    from = change;
   }
-  return after;
+  return std::max(from, now + 1);
+}
+
+// The event that falls on the local day: a zone about a day ahead of the place's solar time
+// (Samoa, Tonga, Kiribati) or behind it puts the event of the solar day before or after
+// there. When none falls on it, the solar day's own, before or after the day.
+std::optional<int64_t> EventOnDay(SunEvent event, const CivilDate& day, const Place& place,
+                                  IClock& clock) {
+  for (const int64_t shift : {0, -1, 1}) {
+    const auto moment = SunEventUtc(event, AddDays(day, shift), place);
+    if (moment && clock.ToLocal(*moment).Date == day) return moment;
+  }
+  return SunEventUtc(event, day, place);
 }
 
 }  // namespace
@@ -40,7 +72,7 @@ DayStarts StartsOfDay(const Settings& settings, const CivilDate& day, IClock& cl
     const DaySlot& slot = settings.Slots[i];
     starts[i] = slot.StartMinutes;
     if (!slot.Sun) continue;
-    const auto event = SunEventUtc(slot.Sun->Event, day, settings.Location);
+    const auto event = EventOnDay(slot.Sun->Event, day, settings.Location, clock);
     if (!event) continue;
     const LocalDateTime local = clock.ToLocal(*event + int64_t{slot.Sun->OffsetMinutes} * 60000);
     const int64_t dayShift = DaysFromCivil(local.Date) - DaysFromCivil(day);
@@ -61,6 +93,14 @@ const DayStarts& DayPlan::StartsOf(const Settings& settings, const CivilDate& da
 
 // Whole milliseconds against whole minutes give the same outcome as comparing the two
 // fractions of a day, for every 32-bit "STime".
+LocalDateTime ClockReached(IClock& clock, int64_t utc) {
+  const LocalDateTime local = clock.ToLocal(utc);
+  const int64_t earlier = utc - kLongestRepeat;
+  if (OffsetAt(clock, earlier) <= WallMs(local) - utc) return local;
+  const LocalDateTime before = clock.ToLocal(SwitchBetween(clock, earlier, utc) - 1);
+  return WallMs(before) > WallMs(local) ? before : local;
+}
+
 int SlotAt(const DayStarts& starts, int64_t ms) {
   auto before = [&](size_t slot) { return ms < int64_t{starts[slot]} * 60000; };
   if (before(0)) return 4;
@@ -70,9 +110,13 @@ int SlotAt(const DayStarts& starts, int64_t ms) {
   return 4;
 }
 
+int SlotAtMoment(const Settings& settings, IClock& clock, int64_t utc, DayPlan& plan) {
+  const LocalDateTime reached = ClockReached(clock, utc);
+  return SlotAt(plan.StartsOf(settings, reached.Date, clock), MillisecondsOfDay(reached.Time));
+}
+
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current, DayPlan& plan) {
-  const LocalDateTime now = clock.LocalNow();
-  const int slot = SlotAt(plan.StartsOf(settings, now.Date, clock), MillisecondsOfDay(now.Time));
+  const int slot = SlotAtMoment(settings, clock, clock.UtcNow(), plan);
   const DaySlot& chosen = settings.Slots[slot - 1];
   current.Slot = slot;
   current.ImagePath = chosen.ImagePath;
@@ -87,7 +131,7 @@ void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& curre
 
 std::optional<NextChange> FindNextChange(const Settings& settings, IClock& clock, int64_t now,
                                          DayPlan& plan) {
-  const LocalDateTime local = clock.ToLocal(now);
+  const LocalDateTime local = ClockReached(clock, now);
   const int64_t t = MillisecondsOfDay(local.Time);
   // The chain changes its choice only at a start within the day, or at midnight when the
   // day ends in another slot than the next begins with. Out of order or equal to another,

@@ -21,9 +21,10 @@ struct Selection {
 };
 
 // The four starts of one local day in whole minutes after its midnight, slots 1 to 4. A
-// clock start is its "STime"; a sun start is that day's event plus its offset, in local time,
-// to the nearest minute (before or after the day when the time zone puts it there), or the
-// "STime" when the event does not happen that day.
+// clock start is its "STime"; a sun start is the event that falls on that local day (of the
+// solar day before, on or after it) plus its offset, in local time, to the nearest minute
+// (before or after the day when the offset puts it there), or the "STime" when the event
+// does not happen that day.
 using DayStarts = std::array<int32_t, 4>;
 DayStarts StartsOfDay(const Settings& settings, const CivilDate& day, IClock& clock);
 
@@ -41,12 +42,20 @@ class DayPlan {
 // The slot (1 to 4) that the chain chooses at ms milliseconds after midnight.
 int SlotAt(const DayStarts& starts, int64_t ms);
 
-// Reads the local time once and copies the present slot's path, position and dark mode, and
-// its number, into current.
+// The latest local time that the clock has shown by a moment: the moment's own, except in a
+// stretch that a switch back of the clocks shows again, where it is the time shown just
+// before the switch. A start whose first showing has passed stays passed.
+LocalDateTime ClockReached(IClock& clock, int64_t utc);
+// The slot that the chain chooses at a moment, by the time the clock has reached.
+int SlotAtMoment(const Settings& settings, IClock& clock, int64_t utc, DayPlan& plan);
+
+// Reads the clock once and copies the present slot's path, position and dark mode, and its
+// number, into current.
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current, DayPlan& plan);
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);
 
-// The next moment at which the chain chooses another slot than it does at now.
+// The next moment at which the chain chooses another slot than it does at now (as
+// SlotAtMoment does, and at the first showing of a time that the clocks show twice).
 struct NextChange {
   int64_t Utc = 0;      // the real moment, daylight saving switches between included
   LocalDateTime Local;  // what the clock shows then

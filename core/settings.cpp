@@ -90,24 +90,37 @@ std::optional<double> ParseDegrees(const std::string& text, double limit) {
     negative = rest[0] == '-';
     rest.remove_prefix(1);
   }
-  // Digits and one dot, read exactly: the digits as one whole number, then one division by
-  // a power of ten rounds once; the library's float parser would add 30 KB to the program.
+  // Digits and one dot: the first 17 significant digits as one whole number, rounded by the
+  // next one, then one division (or multiplication) by a power of ten; any number of digits
+  // may follow, as a hand-edited file has them. The library's float parser would add 30 KB
+  // to the program.
   int64_t whole = 0;
-  int digits = 0, decimals = 0;
-  bool dot = false;
+  int kept = 0, exponent = 0;
+  bool dot = false, digits = false, dropped = false;
   for (const char c : rest) {
     if (c == '.' && !dot) {
       dot = true;
       continue;
     }
-    if (!IsDigit(c) || ++digits > 17) return {};
-    whole = whole * 10 + (c - '0');
-    if (dot) ++decimals;
+    if (!IsDigit(c)) return {};
+    digits = true;
+    if (kept == 0 && c == '0') {
+      if (dot) --exponent;
+    } else if (kept < 17) {
+      whole = whole * 10 + (c - '0');
+      ++kept;
+      if (dot) --exponent;
+    } else {
+      if (!dropped && c >= '5') ++whole;
+      dropped = true;
+      if (!dot) ++exponent;
+    }
   }
-  if (digits == 0) return {};
+  if (!digits) return {};
   double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  volatile double value = static_cast<double>(whole) / scale;
+  for (int i = 0; i < (exponent < 0 ? -exponent : exponent) && scale < 1e300; ++i) scale *= 10;
+  volatile double value =
+      exponent < 0 ? static_cast<double>(whole) / scale : static_cast<double>(whole) * scale;
   const double degrees = negative ? -value : value;
   if (!(std::fabs(degrees) <= limit)) return {};
   return degrees;
@@ -179,13 +192,21 @@ DaySlot SettingsStore::StartInFile(size_t slot) {
   return start;
 }
 
-Place SettingsStore::PlaceInFile() {
+FilePlace SettingsStore::ReadPlace() {
   const std::string file = SettingsFile();
-  Place place;
-  if (auto latitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Latitude", ""), 90))
-    place.Latitude = *latitude;
-  if (auto longitude = ParseDegrees(profile_.ReadString(file, kPlaceSection, "Longitude", ""), 180))
-    place.Longitude = *longitude;
+  FilePlace place;
+  const auto read = [&](const char* key, double limit, double& degrees) {
+    const std::string text = profile_.ReadString(file, kPlaceSection, key, "");
+    if (text.empty()) return;
+    if (const auto value = ParseDegrees(text, limit)) {
+      degrees = *value;
+      place.Named = true;
+    } else if (place.Unreadable.empty()) {
+      place.Unreadable = std::string(key) + "=" + text;
+    }
+  };
+  read("Latitude", 90, place.Where.Latitude);
+  read("Longitude", 180, place.Where.Longitude);
   return place;
 }
 
@@ -233,12 +254,17 @@ bool SettingsStore::DarkInFile(size_t slot) {
   return IniIntegerOr(profile_.ReadString(SettingsFile(), SlotSection(slot), kDarkKey, ""), 0) != 0;
 }
 
+// A value the file does not hold, or holds unreadable, is written even when it is Tokyo's:
+// a place chosen is the user's own.
 void SettingsStore::WritePlace(const Place& place) {
-  const Place now = PlaceInFile();
-  if (DegreesText(now.Latitude) != DegreesText(place.Latitude))
-    Write(kPlaceSection, "Latitude", DegreesText(place.Latitude));
-  if (DegreesText(now.Longitude) != DegreesText(place.Longitude))
-    Write(kPlaceSection, "Longitude", DegreesText(place.Longitude));
+  const std::string file = SettingsFile();
+  const auto write = [&](const char* key, double limit, double degrees) {
+    const auto now = ParseDegrees(profile_.ReadString(file, kPlaceSection, key, ""), limit);
+    if (!now || DegreesText(*now) != DegreesText(degrees))
+      Write(kPlaceSection, key, DegreesText(degrees));
+  };
+  write("Latitude", 90, place.Latitude);
+  write("Longitude", 180, place.Longitude);
 }
 
 void SettingsStore::WriteSettingsInUse() {

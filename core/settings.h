@@ -94,10 +94,18 @@ std::string SunValue(const SunStart& start);
 // An offset as both forms write it after the event: "+30", "-60", nothing for 0.
 std::string OffsetText(int32_t minutes);
 // Degrees as "Latitude" and "Longitude" hold them: a dot, up to four decimals ("35.6895",
-// "-0.5", "135"). Parsing takes an optional sign, digits and an optional dot with digits;
-// nothing for any other text or a value beyond limit degrees either way.
+// "-0.5", "135"). Parsing takes an optional sign, digits and an optional dot with digits,
+// any number of them (rounded after the 17th significant one); nothing for any other text
+// or a value beyond limit degrees either way.
 std::optional<double> ParseDegrees(const std::string& text, double limit);
 std::string DegreesText(double degrees);
+
+// The place as the file gives it now, with what the settings dialog tells about it.
+struct FilePlace {
+  Place Where;             // Tokyo for a value that is missing or cannot be read
+  bool Named = false;      // a value was read: the place is not Tokyo by default
+  std::string Unreadable;  // the first value there that cannot be read: "Latitude=43,06"
+};
 
 // Owns Settings and ProgramDir; the only writer of both.
 class SettingsStore {
@@ -109,10 +117,12 @@ class SettingsStore {
   // Writes the values in order, each slot's "file", "Tile", "Stretch" (the nearest of the
   // older flags to its position), "Position", start and "Dark", then the companion and the
   // place last; then loads. "Dark" is written when it differs from what the file gives now,
-  // so that a file saved without a slot that asks for it gets no new line. A clock start writes
-  // "STime" when it differs from what the file gives now and takes out the slot's "Sun"; a sun
-  // start writes "Sun" when it differs and leaves "STime"; the place writes "Latitude" and
-  // "Longitude" each when it differs. Throws EIniFileException, stopping at the write that failed.
+  // so that a file saved without a slot that asks for it gets no new line. A clock start
+  // writes "STime" when it differs from what the file gives now and takes out the slot's
+  // "Sun"; a sun start writes "Sun" when it differs and leaves "STime"; the place writes
+  // "Latitude" and "Longitude" each when it differs from what the file holds, or the file
+  // holds none that can be read (a place given is the user's own). Throws EIniFileException,
+  // stopping at the write that failed.
   void SaveSettings(const EditedSettings& edited);
   // Writes the Settings in use into the settings file, the start times ("STime") included,
   // so that a user who opens it finds every value to edit. Throws EIniFileException as a
@@ -122,7 +132,8 @@ class SettingsStore {
   // What the file gives now for a slot's start (its "STime" and "Sun") and for the place, a
   // hand edit made since the last load included.
   DaySlot StartInFile(size_t slot);
-  Place PlaceInFile();
+  Place PlaceInFile() { return ReadPlace().Where; }
+  FilePlace ReadPlace();
 
   const Settings& settings() const { return settings_; }
   const std::string& ProgramDir() const { return programDir_; }

@@ -19,41 +19,6 @@ constexpr EventWord kReadWords[] = {{SunEvent::Rise, "日の出"},
                                     {SunEvent::Dawn, "夜明け"},
                                     {SunEvent::Dusk, "日暮れ"}};
 
-// ASCII for the full-width forms an input method gives: digits, colon, plus and minus
-// (and the minus sign), and the ideographic space as a blank.
-std::string Narrowed(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    if (i + 2 < text.size() && byte(0) == 0xEF && byte(1) == 0xBC) {
-      const unsigned char third = byte(2);
-      if (third >= 0x90 && third <= 0x99) {  // U+FF10..FF19
-        out += static_cast<char>('0' + (third - 0x90));
-        i += 3;
-        continue;
-      }
-      const char mapped = third == 0x9A ? ':' : third == 0x8B ? '+' : third == 0x8D ? '-' : 0;
-      if (mapped) {
-        out += mapped;
-        i += 3;
-        continue;
-      }
-    }
-    if (i + 2 < text.size() && byte(0) == 0xE2 && byte(1) == 0x88 && byte(2) == 0x92) {
-      out += '-';  // U+2212
-      i += 3;
-      continue;
-    }
-    if (i + 2 < text.size() && byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
-      out += ' ';  // U+3000
-      i += 3;
-      continue;
-    }
-    out += text[i++];
-  }
-  return out;
-}
-
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -75,17 +40,75 @@ int32_t Number(std::string_view digits) {
 
 ParsedStart Fault(StartFault fault) { return {std::nullopt, fault}; }
 
+// "16時", "16時30分", "7時5分": the clock time, or nothing when the text is not of that form.
+std::optional<ParsedStart> KanjiClockTime(std::string_view text) {
+  const size_t hourMark = text.find("時");
+  if (hourMark == std::string_view::npos) return std::nullopt;
+  const std::string_view hours = Trimmed(text.substr(0, hourMark));
+  std::string_view minutes = Trimmed(text.substr(hourMark + std::string_view("時").size()));
+  if (!minutes.empty()) {
+    if (!minutes.ends_with("分")) return Fault(StartFault::Unreadable);
+    minutes = Trimmed(minutes.substr(0, minutes.size() - std::string_view("分").size()));
+    if (!AllDigits(minutes) || minutes.size() > 2) return Fault(StartFault::Unreadable);
+  }
+  if (!AllDigits(hours) || hours.size() > 2) return Fault(StartFault::Unreadable);
+  const int32_t h = Number(hours), m = minutes.empty() ? 0 : Number(minutes);
+  if (m > 59) return Fault(StartFault::Unreadable);
+  if (h > 23) return Fault(StartFault::PastTheDay);
+  return ParsedStart{SlotStart{h * 60 + m, std::nullopt}, StartFault::None};
+}
+
 }  // namespace
 
-const char* const kSunEventWords[4] = {"日の出", "日の入り", "夜明け", "日暮れ"};
+// ASCII for the forms an input method gives: full-width digits, colon, dot, plus and minus,
+// the minus sign, the long vowel mark that the minus key gives in hiragana mode (full and
+// half width), and the ideographic space and the tab as blanks.
+std::string NarrowedTyping(const std::string& text) {
+  struct Wide {
+    const char* Form;
+    char Ascii;
+  };
+  static constexpr Wide kWide[] = {{"：", ':'}, {"．", '.'}, {"＋", '+'}, {"－", '-'},
+                                   {"−", '-'},  {"ー", '-'}, {"ｰ", '-'},  {"　", ' '}};
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const std::string_view at = std::string_view(text).substr(i);
+    // U+FF10..FF19
+    if (at.size() >= 3 && static_cast<unsigned char>(at[0]) == 0xEF &&
+        static_cast<unsigned char>(at[1]) == 0xBC && static_cast<unsigned char>(at[2]) >= 0x90 &&
+        static_cast<unsigned char>(at[2]) <= 0x99) {
+      out += static_cast<char>('0' + (static_cast<unsigned char>(at[2]) - 0x90));
+      i += 3;
+      continue;
+    }
+    bool mapped = false;
+    for (const Wide& wide : kWide) {
+      if (!at.starts_with(wide.Form)) continue;
+      out += wide.Ascii;
+      i += std::string_view(wide.Form).size();
+      mapped = true;
+      break;
+    }
+    if (mapped) continue;
+    out += text[i] == '\t' ? ' ' : text[i];
+    ++i;
+  }
+  return out;
+}
+
+std::optional<double> ParseTypedDegrees(const std::string& text, double limit) {
+  return ParseDegrees(NarrowedTyping(text), limit);
+}
+
+const char* const kSunEventWords[4] = {"夜明け", "日の出", "日の入り", "日暮れ"};
 
 const char* SunEventWord(SunEvent event) {
   switch (event) {
-    case SunEvent::Rise:
-      return kSunEventWords[0];
-    case SunEvent::Set:
-      return kSunEventWords[1];
     case SunEvent::Dawn:
+      return kSunEventWords[0];
+    case SunEvent::Rise:
+      return kSunEventWords[1];
+    case SunEvent::Set:
       return kSunEventWords[2];
     case SunEvent::Dusk:
       return kSunEventWords[3];
@@ -106,8 +129,9 @@ std::string StartText(const DaySlot& slot) {
 }
 
 ParsedStart ParseStartText(const std::string& typed) {
-  const std::string narrowed = Narrowed(typed);
+  const std::string narrowed = NarrowedTyping(typed);
   const std::string_view text = Trimmed(narrowed);
+  if (const auto kanji = KanjiClockTime(text)) return *kanji;
 
   const size_t colon = text.find(':');
   if (colon != std::string_view::npos) {
@@ -124,9 +148,12 @@ ParsedStart ParseStartText(const std::string& typed) {
     const std::string_view name = word.Word;
     if (!text.starts_with(name)) continue;
     std::string_view rest = Trimmed(text.substr(name.size()));
-    if (rest.ends_with("分"))
-      rest = Trimmed(rest.substr(0, rest.size() - std::string_view("分").size()));
     if (rest.empty()) return {SlotStart{0, SunStart{word.Event, 0}}, StartFault::None};
+    // "分" names the offset's unit: one with no offset before it is no start.
+    if (rest.ends_with("分")) {
+      rest = Trimmed(rest.substr(0, rest.size() - std::string_view("分").size()));
+      if (rest.empty()) return Fault(StartFault::Unreadable);
+    }
     if (rest[0] != '+' && rest[0] != '-') return Fault(StartFault::Unreadable);
     const std::string_view digits = Trimmed(rest.substr(1));
     if (!AllDigits(digits)) return Fault(StartFault::Unreadable);

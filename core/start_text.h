@@ -10,8 +10,8 @@
 
 namespace tapesto {
 
-// The words of the four sun events, in the order of the dialog's list: sunrise, sunset,
-// civil dawn, civil dusk.
+// The words of the four sun events, in the order of the dialog's list, the day's: civil
+// dawn, sunrise, sunset, civil dusk.
 extern const char* const kSunEventWords[4];
 const char* SunEventWord(SunEvent event);
 
@@ -32,7 +32,15 @@ struct ParsedStart {
   StartFault Fault = StartFault::None;
 };
 
-// Full-width digits, colon and signs count as their ASCII forms; blanks around are dropped.
+// Full-width digits, colon and signs count as their ASCII forms, and "ー" as a minus; blanks
+// around are dropped. A clock time may be written "16時30分" or "16時" too.
 ParsedStart ParseStartText(const std::string& text);
+
+// What an input method gives for digits, signs, the dot and blanks, in ASCII: full-width
+// forms, the minus sign, "ー" for the minus key in hiragana mode, the ideographic space
+// and the tab (as a blank).
+std::string NarrowedTyping(const std::string& text);
+// Degrees typed into the dialog's place boxes: narrowed as above, then read as the file's.
+std::optional<double> ParseTypedDegrees(const std::string& text, double limit);
 
 }  // namespace tapesto

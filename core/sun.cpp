@@ -16,6 +16,7 @@ double ArcCos(double x) { return std::atan2(std::sqrt((1 - x) * (1 + x)), x); }
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr int64_t kDayMs = 86400000;
 constexpr int64_t kJ2000Day = 10957;  // 2000-01-01; J2000.0 is its noon
+constexpr int kPasses = 20;           // away from the poles a few settle it
 
 double Sin(double degrees) { return std::sin(degrees * kDegree); }
 double Cos(double degrees) { return std::cos(degrees * kDegree); }
@@ -98,7 +99,8 @@ std::optional<int64_t> SunEventUtc(SunEvent event, const CivilDate& date, const 
   }
   // The event where the hour angle meets the one at which the sun has the altitude, with the
   // sun taken at the event's own time: the declination moves by up to 0.4° a day.
-  for (int pass = 0; pass < 8; ++pass) {
+  bool converged = false;
+  for (int pass = 0; pass < kPasses && !converged; ++pass) {
     const SunPosition sun = sun_at(fraction);
     // Where the sun misses the altitude, on towards noon or midnight, where it comes closest.
     const double cos_h = std::clamp(CosHourAngle(altitude, latitude, sun.Declination), -1.0, 1.0);
@@ -108,9 +110,11 @@ std::optional<int64_t> SunEventUtc(SunEvent event, const CivilDate& date, const 
     // small and go the short way round.
     const double step = pass == 0 ? target - Signed(hour_angle) : Signed(target - hour_angle);
     fraction += step / 360;
-    if (std::abs(step) < 1e-5) break;
+    converged = std::abs(step) < 1e-5;
   }
-  if (std::abs(CosHourAngle(altitude, latitude, sun_at(fraction).Declination)) > 1) {
+  // Near a pole, where the sun barely rises or sets, the steps may not settle: the moment
+  // they stopped at can be far off, so the event counts as one that does not happen.
+  if (!converged || std::abs(CosHourAngle(altitude, latitude, sun_at(fraction).Declination)) > 1) {
     return std::nullopt;
   }
   return day * kDayMs + std::llround(fraction * static_cast<double>(kDayMs));

@@ -21,8 +21,8 @@ struct RegistryChange {
 class IRunKey {
  public:
   virtual ~IRunKey() = default;
-  // The text of a value as it is stored (REG_SZ, or REG_EXPAND_SZ unexpanded); nothing when
-  // the key or the value is missing or the value holds no text.
+  // The text of a value as Windows starts it (REG_SZ as stored, REG_EXPAND_SZ with its
+  // %VAR% expanded); nothing when the key or the value is missing or holds no text.
   virtual std::optional<std::string> Read(const std::string& name) = 0;
   // Writes a REG_SZ value with its zero character, making the key when it is missing.
   virtual RegistryChange Write(const std::string& name, const std::string& value) = 0;

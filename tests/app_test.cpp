@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/start_with_windows.h"
 #include "base/errors.h"
 #include "base/text.h"
 #include "tests/support/fake_program.h"
@@ -32,7 +33,7 @@ constexpr unsigned kTick = TForm1::kSlotInterval;
 // One program: its state, its platform fakes and a headless application.
 class Program : public ::testing::Test, public FakeProgram {
  protected:
-  Program() : application(ui) {}
+  Program() : application(ui) { ui.clock = &clock; }
 
   void SetSlot(int slot, const std::string& path, const std::string& tile = "0",
                const std::string& stretch = "0") {
@@ -187,6 +188,36 @@ TEST_F(Program, AResumeAClockChangeOrSavedStartTimesSetTheNextStartAnew) {
   }
 }
 
+// A sleep that no resume notice told of, or a clock set forward without WM_TIMECHANGE: the
+// start that the clock passed brings its slot at the loop's next pass, not at the tick.
+TEST_F(Program, AClockThatJumpsPastAStartBringsItsSlotWithNothingPosted) {
+  FourSlots();
+  clock.Set(15, 40);
+  Start();
+  ui.Elapse(60000);
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 昼 → 夕 16:00");
+  clock.Set(16, 5);
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\noon.bmp", "C:\\img\\evening.bmp"}));
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 夕 → 夜 19:00");
+  EXPECT_EQ(*forms.Form1->NextStart->Due(), clock.UtcNow() + (2 * 60 + 55) * 60000);
+}
+
+// The night the clocks go back shows 02:00 to 03:00 twice: the morning, begun at its first
+// 02:30, stays through the second showing; neither the ticks nor the alarm bring the night
+// back.
+TEST_F(Program, TheRepeatedHourBringsNoEarlierSlotBack) {
+  FourSlots();
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp1", "STime", "150");
+  clock.UseBerlinZone();
+  clock.Follow([this] { return ui.Now(); });
+  clock.SetLocal({{2026, 10, 25}, {2, 20}});  // CEST
+  Start();
+  ui.Elapse(3 * 3600000);  // to 04:20 CET
+  EXPECT_EQ(Wallpapers(), (std::vector<std::string>{"C:\\img\\night.bmp", "C:\\img\\morning.bmp"}));
+  EXPECT_EQ(forms.Form1->TaskTray1->TipString(), "タペスト 朝 → 昼 7:30");
+}
+
 TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   SetSlot(1, "C:\\img\\same.bmp", "0", "0");
   SetSlot(2, "C:\\img\\same.bmp", "1", "1");
@@ -208,20 +239,6 @@ TEST_F(Program, ComparesPathsByteForByteAndIgnoresChangedFlags) {
   EXPECT_EQ(Calls("RegSet")[2], "TileWallpaper=\"1\"");
 }
 
-TEST_F(Program, CountsAMissingImageAsApplied) {
-  FourSlots();
-  files.files.erase("C:\\img\\noon.bmp");
-  Start();
-  EXPECT_TRUE(Wallpapers().empty());
-  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
-
-  files.Add("C:\\img\\noon.bmp");  // turns up later: waits for the next change of path
-  TickAt(12, 10);
-  EXPECT_TRUE(Wallpapers().empty());
-  TickAt(16, 5);
-  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\evening.bmp"});
-}
-
 // The balloons that the icon was asked to show, as "title|text".
 std::vector<std::string> Balloons(const FakeTrayShell& tray) {
   std::vector<std::string> balloons;
@@ -232,6 +249,43 @@ std::vector<std::string> Balloons(const FakeTrayShell& tray) {
 
 std::string Missing(const char* title, const std::string& path) {
   return std::string(title) + "|" + MissingImageText(path);
+}
+
+// 昼 on a stick taken out before its start and put back after it: the next tick, resume or
+// clock change applies it, once.
+TEST_F(Program, AMissingPictureThatComesBackIsAppliedOnceFound) {
+  FourSlots();
+  profile.WriteString(process.dir + "tapesto.ini", "Bmp2", "STime", "720");  // 12:00
+  clock.Follow([this] { return ui.Now(); });
+  clock.Set(11, 50);
+  Start();
+  EXPECT_EQ(Wallpapers(), std::vector<std::string>{"C:\\img\\morning.bmp"});
+  files.files.erase("C:\\img\\noon.bmp");
+  RunToJustBefore(12, 1);
+  EXPECT_EQ(Wallpapers().size(), 1u);
+  EXPECT_EQ(state.LastAppliedPath(), "");  // not applied: nothing counts as applied
+  EXPECT_EQ(Balloons(tray).size(), 1u);    // the missing picture's
+  files.Add("C:\\img\\noon.bmp");          // 12:00:22
+  ui.Elapse(22000);
+  EXPECT_EQ(Wallpapers().size(), 1u);
+  TickAt(12, 5);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon.bmp");
+  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+  TickAt(12, 15);
+  EXPECT_EQ(Wallpapers().size(), 2u);
+
+  // Taken out again, then a resume finds it back: applied at once, told once meanwhile.
+  files.files.erase("C:\\img\\noon.bmp");
+  forms.Form1->BB1Click(nullptr);  // the morning by hand
+  RunToJustBefore(12, 0);          // the next day's noon: missing
+  ui.Elapse(1000);
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\morning.bmp");
+  files.Add("C:\\img\\noon.bmp");
+  ui.Post(forms.Form1->Handle(), 0x0218, 0x0012, 0);  // resumed
+  ui.ProcessMessages();
+  EXPECT_EQ(Wallpapers().back(), "C:\\img\\noon.bmp");
+  EXPECT_EQ(Balloons(tray).size(), 2u);
+  EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
 TEST_F(Program, APictureThatIsSetButMissingIsToldOncePerPathUntilItIsFound) {
@@ -279,7 +333,7 @@ TEST_F(Program, WithExitAMissingPictureIsAFileErrorAndTheProgramStays) {
   EXPECT_EQ(ui.errorBoxes[0].Text, "ファイル \"C:\\img\\noon.bmp\". not found は開けません.");
   EXPECT_FALSE(ui.QuitPending());
   EXPECT_TRUE(Balloons(tray).empty());
-  EXPECT_EQ(state.LastAppliedPath(), "C:\\img\\noon.bmp");
+  EXPECT_EQ(state.LastAppliedPath(), "");  // a later tick applies it once it is found
 }
 
 TEST(MissingImageText, NamesTheFileWithinTheBalloonAndCutsItsFolderInFront) {
@@ -300,23 +354,30 @@ TEST_F(Program, AFirstStartShowsOneBalloonWhoseClickOpensTheSettings) {
   struct Case {
     bool settingsFile;
     const char* commandLine;
+    const char* runValue;  // the Run key's "tapesto"
     bool balloon;
   } cases[] = {
-      {false, "tapesto.exe", true},
-      {true, "tapesto.exe", false},
-      {false, "tapesto.exe -exit", false},
+      {false, "tapesto.exe", nullptr, true},
+      {true, "tapesto.exe", nullptr, false},
+      {false, "tapesto.exe -exit", nullptr, false},
+      // Started by Windows at logon, as the user asked in the menu: shown once, not again.
+      {false, "tapesto.exe", "\"C:\\tapesto\\tapesto.exe\"", false},
+      {false, "tapesto.exe", "C:\\tapesto\\TAPESTO.EXE", false},
+      {false, "tapesto.exe", "\"C:\\other\\tapesto.exe\"", true},
   };
   for (const Case& c : cases) {
     FakeProgram program;
     HeadlessUi headless;
     Application app(headless);
     if (c.settingsFile) program.profile.files["C:\\tapesto\\tapesto.ini"] = "";
+    if (c.runValue) program.runKey.values[kRunValueName] = c.runValue;
     program.process.commandLine = c.commandLine;
     ProgramForms made = CreateProgramForms(app, program.Services(), program.DialogServices());
     // Made, loaded, the tip of the slot; then the balloon.
     const CallLog expected = c.balloon ? CallLog{"add 1", "modify 1", "modify 1", "balloon 1"}
                                        : CallLog{"add 1", "modify 1", "modify 1"};
-    EXPECT_EQ(program.tray.log, expected) << c.settingsFile << " " << c.commandLine;
+    EXPECT_EQ(program.tray.log, expected)
+        << c.settingsFile << " " << c.commandLine << " " << (c.runValue ? c.runValue : "");
     if (!c.balloon) continue;
     const NotifyIconData& balloon = program.tray.requests.back().Data;
     EXPECT_EQ(balloon.szInfoTitle, "タペスト");
@@ -399,6 +460,7 @@ TEST_F(Program, AnErrorAtStartSkipsTheExitTestAndTheProgramStays) {
 }
 
 TEST_F(Program, AResumeOrAClockChangeRunsTheTickAtOnceAndKeepsTheRhythm) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
   struct Case {
     unsigned msg;
@@ -540,6 +602,7 @@ TEST_F(Program, AnErrorOfATickIsOwnedByTheVisibleDialogOrByNone) {
 }
 
 TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kPowerBroadcast = 0x0218, kTimeChange = 0x001E;
   FourSlots();
   Start();
@@ -561,6 +624,7 @@ TEST_F(Program, ABroadcastIsAnsweredAtOnceAndTheTickRunsFromTheQueue) {
 }
 
 TEST_F(Program, ABroadcastWhoseTickCouldNotBePostedLeavesTheNextOneFree) {
+  ui.clock = nullptr;  // the notices alone: no alarm fires
   constexpr unsigned kTimeChange = 0x001E;
   FourSlots();
   Start();

@@ -230,6 +230,7 @@ constexpr unsigned kTick = TForm1::kSlotInterval;
 class DarkModeProgram : public ::testing::Test, public FakeProgram {
  protected:
   DarkModeProgram() : application(ui) {
+    ui.clock = &clock;
     profile.files[kIni] = SlotsFile("");
     for (int slot = 1; slot <= 4; ++slot) files.Add("C:\\img\\" + std::to_string(slot) + ".bmp");
   }
@@ -374,6 +375,22 @@ TEST_F(DarkModeProgram, AMissingPictureStillBringsTheModeAndBothAreTold) {
   EXPECT_NE(ui.errorBoxes[0].Text.find("\"SystemUsesLightTheme\""), std::string::npos);
 }
 
+// The picture put back is applied by the next tick, within its slot: the mode the user chose
+// meanwhile stays.
+TEST_F(DarkModeProgram, APicturePutBackLeavesTheModeAsTheUserHasIt) {
+  SetDark(4, "1");
+  files.files.erase("C:\\img\\4.bmp");
+  clock.Follow([this] { return ui.Now(); });
+  clock.Set(22, 0);
+  Start();
+  EXPECT_EQ(themeKey.values, kDark);
+  themeKey.values = kLight;
+  files.Add("C:\\img\\4.bmp");
+  ui.Elapse(kTick);
+  EXPECT_EQ(desktop.wallpaper, "C:\\img\\4.bmp");
+  EXPECT_EQ(themeKey.values, kLight);
+}
+
 TEST_F(DarkModeProgram, APictureMadeAgainForAChangedDisplayLeavesTheMode) {
   constexpr unsigned kDisplayChange = 0x007E;
   for (const char* section : {"Bmp1", "Bmp2", "Bmp3", "Bmp4"})
@@ -426,7 +443,7 @@ TEST_F(DarkModeProgram, TheDialogShowsEachSlotsBoxAndOkWritesOnlyWhatChanged) {
   CheckBox* boxes[] = {sg->DK1asa, sg->DK2hiru, sg->DK3yuu, sg->DK4yoru};
   sg->Show();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->Checked(), i == 2) << i;
-  EXPECT_EQ(sg->Label14->Caption(), "");
+  EXPECT_EQ(sg->Label15->Caption(), "");
   const std::string before = profile.files[kIni];
   ui.ClickButton(sg->BitBtn8->Handle());
   EXPECT_EQ(profile.files[kIni].find("Dark=0"), std::string::npos) << profile.files[kIni];
@@ -454,7 +471,7 @@ TEST_F(DarkModeProgram, WithoutADarkModeTheBoxesAreGreyedWithANoteAndOkLeavesThe
     EXPECT_EQ(std::count(tabList.begin(), tabList.end(), box), 0) << box->Name;
   }
   EXPECT_TRUE(sg->DK4yoru->Checked()) << "what the file says, shown greyed";
-  EXPECT_EQ(sg->Label14->Caption(), "ダークモードは Windows 10 (1607 以降) と 11 で使えます");
+  EXPECT_EQ(sg->Label15->Caption(), "ダークモードは Windows 10 (1607 以降) と 11 で使えます");
   ui.ClickCheckBox(sg->DK4yoru->Handle());
   EXPECT_TRUE(sg->DK4yoru->Checked());
   ui.ClickButton(sg->BitBtn8->Handle());

@@ -203,7 +203,6 @@ TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
     LocalTime now;  // before the switch where it is shown twice: the first showing
     int32_t start;  // the morning's start
     int64_t wait;
-    bool secondShowing = false;
   } cases[] = {
       {"spring: 01:50 CET to 03:00 CEST", {2026, 3, 29}, {1, 50}, 180, 10 * 60000},
       {"spring: a start the switch skips comes at the switch",
@@ -214,7 +213,6 @@ TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
       {"spring: a second before", {2026, 3, 29}, {1, 59, 59}, 180, 1000},
       {"autumn: 01:50 CEST to 03:00 CET", {2026, 10, 25}, {1, 50}, 180, 130 * 60000},
       {"autumn: the first 02:30", {2026, 10, 25}, {2, 10}, 150, 20 * 60000},
-      {"autumn: the second 02:30", {2026, 10, 25}, {2, 10}, 150, 20 * 60000, true},
       {"a day without a switch", {2026, 6, 21}, {1, 50}, 180, 70 * 60000},
   };
   for (const Case& c : cases) {
@@ -222,7 +220,6 @@ TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
     FakeClock clock;
     clock.UseBerlinZone();
     clock.SetLocal({c.day, c.now});
-    if (c.secondShowing) clock.SetUtc(clock.UtcNow() + 3600000);
     DayPlan plan;
     const int64_t now = clock.UtcNow();
     const auto next = FindNextChange(s, clock, now, plan);
@@ -237,6 +234,89 @@ TEST(FindNextChange, CountsRealTimeAcrossADaylightSavingSwitch) {
     clock.SetUtc(next->Utc);
     SelectCurrentSlot(s, clock, current);
     EXPECT_EQ(current.Slot, 1) << c.what;
+  }
+}
+
+// The switch back shows 02:00 to 03:00 twice: a start at 02:30 passes at its first showing
+// and stays passed through the second, in the chain and in FindNextChange alike.
+TEST(FindNextChange, AStartWhoseFirstShowingPassedStaysPassedThroughTheRepeatedHour) {
+  const Settings s = WithStarts(150, 450, 960, 1140);
+  FakeClock clock;
+  clock.UseBerlinZone();
+  clock.SetLocal({{2026, 10, 25}, {1, 0}});  // CEST
+  const int64_t first = clock.UtcNow();
+  const int64_t firstShowing = first + 90 * 60000;  // 02:30 CEST, 00:30 UTC
+  DayPlan plan;
+  Selection current;
+  std::vector<int> slots;
+  for (int64_t t = first; t <= first + 4 * 3600000; t += 60000) {
+    clock.SetUtc(t);
+    SelectCurrentSlot(s, clock, current, plan);
+    if (slots.empty() || slots.back() != current.Slot) slots.push_back(current.Slot);
+    EXPECT_EQ(current.Slot, t < firstShowing ? 4 : 1) << "at " << (t - first) / 60000;
+    const auto next = FindNextChange(s, clock, t, plan);
+    ASSERT_TRUE(next);
+    if (t < firstShowing) {
+      EXPECT_EQ(next->Utc, firstShowing) << "from " << (t - first) / 60000;
+      EXPECT_EQ(next->Slot, 1);
+    } else {
+      EXPECT_EQ(next->Slot, 2) << "from " << (t - first) / 60000;  // 07:30 CET
+      EXPECT_EQ(next->Utc, first + (7 * 60 + 30) * 60000);
+    }
+    EXPECT_EQ(SlotAtMoment(s, clock, t, plan), current.Slot);
+  }
+  EXPECT_EQ(slots, (std::vector<int>{4, 1}));
+  // In the second showing the clock counts as at 03:00 until it is there again.
+  clock.SetLocal({{2026, 10, 25}, {2, 10}});
+  clock.SetUtc(clock.UtcNow() + 3600000);
+  const LocalDateTime reached = ClockReached(clock, clock.UtcNow());
+  EXPECT_EQ(reached.Date, (CivilDate{2026, 10, 25}));
+  EXPECT_EQ(MillisecondsOfDay(reached.Time), 3 * 3600000 - 1);
+}
+
+// In a zone about a day ahead of the place's solar time, the event of the solar day before
+// is the one that falls on the local day: all four sun starts fall within it, in the day's
+// order, and the next change is named.
+TEST(StartsOfDay, ASunStartIsTheEventThatFallsOnTheLocalDay) {
+  struct Case {
+    const char* what;
+    Place place;
+    int offsetMinutes;
+  } cases[] = {
+      {"Apia, Samoa", {-13.8333, -171.7667}, 13 * 60},
+      {"Nuku'alofa, Tonga", {-21.1394, -175.2049}, 13 * 60},
+      {"Kiritimati, Kiribati", {1.8721, -157.4278}, 14 * 60},
+      {"Tokyo", {35.6895, 139.6917}, 9 * 60},
+  };
+  for (const Case& c : cases) {
+    Settings s = WithStarts(270, 450, 960, 1140);
+    s.Location = c.place;
+    const SunEvent events[] = {SunEvent::Dawn, SunEvent::Rise, SunEvent::Set, SunEvent::Dusk};
+    for (int i = 0; i < 4; ++i) s.Slots[i].Sun = SunStart{events[i], 0};
+    FakeClock clock;
+    clock.offsetMinutes = c.offsetMinutes;
+    for (const CivilDate day : {CivilDate{2026, 1, 15}, CivilDate{2026, 6, 21}}) {
+      const DayStarts starts = StartsOfDay(s, day, clock);
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(starts[i], 0) << c.what << " slot " << i + 1;
+        EXPECT_LT(starts[i], 1440) << c.what << " slot " << i + 1;
+        if (i > 0) {
+          EXPECT_LT(starts[i - 1], starts[i]) << c.what;
+        }
+      }
+      EXPECT_GT(starts[1], 4 * 60) << c.what;  // sunrise in the morning, sunset in the evening
+      EXPECT_LT(starts[1], 8 * 60) << c.what;
+      EXPECT_GT(starts[2], 16 * 60) << c.what;
+      EXPECT_LT(starts[2], 20 * 60) << c.what;
+
+      clock.SetLocal({day, {0, 0}});
+      DayPlan plan;
+      const auto next = FindNextChange(s, clock, clock.UtcNow(), plan);
+      ASSERT_TRUE(next) << c.what;
+      EXPECT_EQ(next->Slot, 1) << c.what;
+      EXPECT_EQ(next->Local.Date, day) << c.what;
+      EXPECT_EQ(next->Local.Time.Hour * 60 + next->Local.Time.Minute, starts[0]) << c.what;
+    }
   }
 }
 

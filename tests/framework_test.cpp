@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "tests/fakes/fake_clock.h"
+#include "ui/alarm.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -183,6 +185,62 @@ TEST(Application, ShowsWhatEscapesAnEventHandlerAndGoesOn) {
   EXPECT_EQ(ui.errorBoxes[0].Caption, "tapesto");
   EXPECT_EQ(ui.errorBoxes[0].Text, "JPEG エラー #53.");
   EXPECT_EQ(ui.errorBoxes[1].Text, "boom.");
+}
+
+// An alarm waits for the clock, not for time counted: a clock set past its moment fires it
+// at the loop's next pass, a clock that follows the loop's time at the moment itself.
+TEST(Alarm, FiresOnceWhenTheClockReachesItsMomentHoweverItGetsThere) {
+  HeadlessUi ui;
+  FakeClock clock(12, 0);
+  ui.clock = &clock;
+  Application application(ui);
+  std::vector<int64_t> fired;
+  auto* alarm = new Alarm(&application);
+  const int64_t noon = clock.UtcNow();
+  alarm->SetDue(noon + 60000);
+  EXPECT_EQ(ui.ActiveAlarms(), 0u);  // no handler, no wait
+  alarm->SetOnAlarm([&](Component* sender) {
+    EXPECT_EQ(sender, alarm);
+    EXPECT_FALSE(alarm->Due());
+    fired.push_back(clock.UtcNow() - noon);
+    if (fired.size() == 1) throw EInvalidOperation("first");
+  });
+  ASSERT_EQ(ui.ActiveAlarms(), 1u);
+
+  ui.Elapse(3600000);  // an hour of the loop's time on a clock that stands
+  EXPECT_TRUE(fired.empty());
+  clock.SetUtc(noon + 25 * 60000);  // set forward past the moment, nothing posted
+  ui.ProcessMessages();
+  EXPECT_EQ(fired, std::vector<int64_t>{25 * 60000});
+  EXPECT_EQ(ui.errorBoxes.size(), 1u);  // an error in the handler is shown
+  EXPECT_EQ(ui.ActiveAlarms(), 0u);     // once
+  ui.Elapse(3600000);
+  EXPECT_EQ(fired.size(), 1u);
+
+  // A clock that follows the loop's time: at the moment's millisecond, not before.
+  clock.Follow([&ui] { return ui.Now(); });
+  clock.SetUtc(noon);
+  alarm->SetDue(noon + 90000);
+  ui.Elapse(89999);
+  EXPECT_EQ(fired.size(), 1u);
+  ui.Elapse(1);
+  EXPECT_EQ(fired.back(), 90000);
+
+  // Set anew, the last moment counts; stopped or freed, it waits no more.
+  alarm->SetDue(noon + 200000);
+  alarm->SetDue(noon + 100000);
+  ui.Elapse(10000);
+  EXPECT_EQ(fired.back(), 100000);
+  alarm->SetDue(noon + 300000);
+  alarm->Stop();
+  ui.Elapse(600000);
+  EXPECT_EQ(fired.size(), 3u);
+  alarm->SetDue(noon);  // passed: fires at the next pass
+  ui.ProcessMessages();
+  EXPECT_EQ(fired.size(), 4u);
+  alarm->SetDue(noon + 3600000);
+  delete alarm;
+  EXPECT_EQ(ui.ActiveAlarms(), 0u);
 }
 
 TEST(Timer, TicksFromItsCreationAndRestartsWhenChanged) {

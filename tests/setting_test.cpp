@@ -552,11 +552,11 @@ TEST_F(Dialog, StartsAndThePlaceAreShownTypedAndSavedAsChanged) {
   EXPECT_EQ(sg->E9lon->Text(), "139.6917");
   ASSERT_GE(sg->CBPlace->ItemIndex(), 0);
   EXPECT_EQ(sg->CBPlace->Items[sg->CBPlace->ItemIndex()], "東京都 (新宿区)");
-  EXPECT_EQ(sg->ST1asa->Items,
-            (std::vector<std::string>{"日の出", "日の入り", "夜明け", "日暮れ"}));
+  EXPECT_EQ(sg->ST1asa->Items, (std::vector<std::string>{"夜明け", "日の出", "日の入り",
+                                                         "日暮れ"}));  // the day's order
 
   ui.Type(H(sg->ST1asa), "日の出+30");
-  ui.PickItem(H(sg->ST3yuu), 1);  // 日の入り
+  ui.PickItem(H(sg->ST3yuu), 2);  // 日の入り
   ui.Type(H(sg->ST4yoru), "２０：４５");
   ui.PickItem(H(sg->CBPlace), 0);
   EXPECT_EQ(sg->E8lat->Text(), "43.0642");
@@ -640,6 +640,82 @@ TEST_F(Dialog, StartsAndThePlaceShowAsTheFileHoldsThemNow) {
   EXPECT_EQ(settings.settings().Slots[1].StartMinutes, 500);
   EXPECT_EQ(settings.settings().Slots[2].Sun, (SunStart{SunEvent::Dusk, 10}));
   EXPECT_EQ(settings.settings().Location, (Place{26.2125, 127.6811}));
+}
+
+// The degree boxes take what the start boxes take from an input method; a place value of
+// the file that cannot be read is named in the place group, one with twenty digits is read.
+TEST_F(Dialog, ThePlaceIsReadAsTypedAndAValueThatCannotBeReadIsNamed) {
+  profile.WriteString(kIni, "Place", "Latitude", "43.064200000000000000");
+  profile.WriteString(kIni, "Place", "Longitude", "141,3469");
+  sg->Show();
+  EXPECT_EQ(sg->E8lat->Text(), "43.0642");
+  EXPECT_EQ(sg->E9lon->Text(), "139.6917");  // Tokyo's, and said so
+  EXPECT_EQ(sg->Label14->Caption(), "※ 読めない値 Longitude=141,3469 (東京を使用)");
+
+  ui.Type(H(sg->E8lat), "\t４３．０６４２");
+  ui.Type(H(sg->E9lon), "１４１．３４６９　");
+  ui.ClickButton(H(sg->BitBtn8));
+  ASSERT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes[0].Text;
+  EXPECT_EQ(settings.settings().Location, (Place{43.0642, 141.3469}));
+  sg->Show();
+  EXPECT_EQ(sg->Label14->Caption(), "");
+  ui.Type(H(sg->E9lon), "ー0.1276");
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_EQ(settings.settings().Location, (Place{43.0642, -0.1276}));
+
+  profile.WriteString(kIni, "Place", "Latitude", "north " + std::string(40, '9'));
+  sg->Show();
+  EXPECT_EQ(sg->Label14->Caption(), "※ 読めない値 Latitude=north 99999999… (東京を使用)");
+}
+
+// In Berlin a sun start at Tokyo's place by default comes hours off: the first OK says so
+// by the place and saves nothing; the second saves. A place of the user's own (a seat
+// picked, Tokyo's too) or Japan's zone saves at once.
+TEST_F(Dialog, ASunStartAtTokyoByDefaultInAnotherZoneIsToldBeforeOkSaves) {
+  constexpr char kNote[] = "※ タイムゾーンが日本と違います。場所を選んでください";
+  clock.UseBerlinZone();
+  sg->Show();
+  EXPECT_EQ(sg->Label14->Caption(), "");  // clock starts only
+  ui.Type(H(sg->ST1asa), "日の出");
+  profile.writes.clear();
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_TRUE(ui.errorBoxes.empty());
+  EXPECT_TRUE(sg->Visible());
+  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_EQ(sg->Label14->Caption(), kNote);
+  EXPECT_EQ(sg->FocusedControl(), sg->CBPlace);
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_EQ(settings.settings().Slots[0].Sun, (SunStart{SunEvent::Rise, 0}));
+  EXPECT_EQ(profile.files[kIni].find("[Place]"), std::string::npos);
+
+  // Opened again with the sun start saved: said at once, and OK saves at once.
+  sg->Show();
+  EXPECT_EQ(sg->Label14->Caption(), kNote);
+  ui.Type(H(sg->ST2hiru), "日の入り");
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_FALSE(sg->Visible());
+
+  // Tokyo picked from the list is the user's place: saved, and no note.
+  sg->Show();
+  const auto tokyo = std::find(sg->CBPlace->Items.begin(), sg->CBPlace->Items.end(),
+                               std::string("東京都 (新宿区)"));
+  ui.PickItem(H(sg->CBPlace), static_cast<int>(tokyo - sg->CBPlace->Items.begin()));
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_NE(profile.files[kIni].find("[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917"),
+            std::string::npos);
+  sg->Show();
+  EXPECT_EQ(sg->Label14->Caption(), "");
+  EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(Dialog, ASunStartAtTokyoInJapansZoneSavesAtOnce) {
+  sg->Show();
+  ui.Type(H(sg->ST1asa), "日の出");
+  ui.ClickButton(H(sg->BitBtn8));
+  EXPECT_FALSE(sg->Visible());
+  EXPECT_EQ(sg->Label14->Caption(), "");
 }
 
 }  // namespace

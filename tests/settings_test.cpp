@@ -303,6 +303,12 @@ TEST_F(SettingsStoreTest, APlaceThatCannotBeReadIsTokyoKeyByKey) {
       {"35,5", "1e2", tokyo},
       {"north", "", tokyo},
       {"-12.5", "nan", {-12.5, tokyo.Longitude}},
+      // Any number of digits, as a hand edit or another program writes them.
+      {"43.064200000000000000", "141.34690000000000000001", {43.0642, 141.3469}},
+      {"0000000000000000000043.0642", "-000.00000000000000000001", {43.0642, -1e-20}},
+      {"89.999999999999999999999", "179.99999999999999999999999", {90, 180}},
+      {"90.000000000000000000001", "180.00000000000000000000001", {90, 180}},
+      {"90.00000000000001000000", "180.0000000000001000000", tokyo},
   };
   for (const Case& c : cases) {
     const Settings s = LoadFrom(std::string("[Place]\r\nLatitude=") + c.latitude +
@@ -344,7 +350,10 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
       {"nothing touched: no new line",
        edited(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt), before},
       {"the same values given again: no new line",
-       edited(SlotStart{300, {}}, rise30, std::nullopt, SlotStart{1140, {}}, Place{}), before},
+       edited(SlotStart{300, {}}, rise30, std::nullopt, SlotStart{1140, {}}, std::nullopt), before},
+      {"Tokyo given where the file names no place: the user's own, written",
+       edited(std::nullopt, std::nullopt, std::nullopt, std::nullopt, Place{}),
+       before + "[Place]\r\nLatitude=35.6895\r\nLongitude=139.6917\r\n"},
       {"clock times: STime where it differs, any Sun taken out",
        edited(SlotStart{301, {}}, SlotStart{450, {}}, SlotStart{960, {}}, SlotStart{0, {}},
               std::nullopt),
@@ -353,7 +362,7 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
        "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\n"
        "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSTime=0\r\n"
        "[Exec]\r\nFile=\r\nOption=\r\n"},
-      {"sun starts: Sun where it differs, STime kept; the place key by key",
+      {"sun starts: Sun where it differs, STime kept; the place's values the file lacks",
        edited(SlotStart{0, SunStart{SunEvent::Dawn, -15}}, rise30,
               SlotStart{0, SunStart{SunEvent::Set, 0}}, SlotStart{0, SunStart{SunEvent::Dusk, 720}},
               Place{43.0642, 139.6917}),
@@ -362,7 +371,7 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
        "[Bmp2]\r\nfile=b.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=rise+30\r\n"
        "[Bmp3]\r\nfile=c.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=set\r\n"
        "[Bmp4]\r\nfile=d.jpg\r\nTile=0\r\nStretch=0\r\nPosition=center\r\nSun=dusk+720\r\n"
-       "[Exec]\r\nFile=\r\nOption=\r\n[Place]\r\nLatitude=43.0642\r\n"},
+       "[Exec]\r\nFile=\r\nOption=\r\n[Place]\r\nLatitude=43.0642\r\nLongitude=139.6917\r\n"},
   };
   for (const Case& c : cases) {
     profile.files[kFile] = before;
@@ -372,6 +381,11 @@ TEST_F(SettingsStoreTest, SavingWritesOnlyTheStartsAndThePlaceThatChange) {
   // What was saved is what is in use.
   EXPECT_EQ(store.settings().Slots[0].Sun, (SunStart{SunEvent::Dawn, -15}));
   EXPECT_EQ(store.settings().Location, (Place{43.0642, 139.6917}));
+  // The place key by key: only the one that differs.
+  profile.files[kFile] = "[Place]\r\nLatitude=35\r\nLongitude=135\r\n";
+  store.SaveSettings(
+      edited(std::nullopt, std::nullopt, std::nullopt, std::nullopt, Place{35, 136}));
+  EXPECT_TRUE(profile.files[kFile].starts_with("[Place]\r\nLatitude=35\r\nLongitude=136\r\n["));
 }
 
 }  // namespace

@@ -65,6 +65,21 @@ TEST(StartText, ReadsTimesAndSunEventsAndNamesWhatIsWrong) {
       {"日の出+3a", F::Unreadable, 0, {}},
       {"朝日", F::Unreadable, 0, {}},
       {"rise", F::Unreadable, 0, {}},
+      // The minus key in hiragana mode gives "ー" (or its half-width form).
+      {"日の入りー３０", F::None, 0, SunStart{SunEvent::Set, -30}},
+      {"日の出ｰ15分", F::None, 0, SunStart{SunEvent::Rise, -15}},
+      {"日の出分", F::Unreadable, 0, {}},
+      {"日の出 分", F::Unreadable, 0, {}},
+      {"16時30分", F::None, 990, {}},
+      {"１６時３０分", F::None, 990, {}},
+      {"7時5分", F::None, 425, {}},
+      {"16時", F::None, 960, {}},
+      {"0時00分", F::None, 0, {}},
+      {"24時", F::PastTheDay, 0, {}},
+      {"16時60分", F::Unreadable, 0, {}},
+      {"16時30", F::Unreadable, 0, {}},
+      {"時30分", F::Unreadable, 0, {}},
+      {"16時300分", F::Unreadable, 0, {}},
   };
   for (const Case& c : cases) {
     const ParsedStart parsed = ParseStartText(c.typed);
@@ -79,6 +94,20 @@ TEST(StartText, ReadsTimesAndSunEventsAndNamesWhatIsWrong) {
       EXPECT_EQ(parsed.Start->Minutes, c.minutes) << c.typed;
     }
   }
+}
+
+// The place boxes take what the start boxes take: full-width digits, signs and dot, a tab.
+TEST(StartText, DegreesAreReadAsTypedWithAnInputMethod) {
+  struct Case {
+    const char* typed;
+    std::optional<double> read;
+  } cases[] = {
+      {"４３．０６４２", 43.0642}, {"－３３．８６８８", -33.8688},
+      {"ー0.1276", -0.1276},       {"＋８５", 85},
+      {"\t35.5\t", 35.5},          {"　35.5　", 35.5},
+      {"35,5", std::nullopt},      {"９１", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseTypedDegrees(c.typed, 90), c.read) << c.typed;
 }
 
 }  // namespace

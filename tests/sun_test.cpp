@@ -117,6 +117,10 @@ TEST(SunEventUtc, NothingAtThePolesBeyondDatesOrOffTheGlobe) {
       {"north pole in midsummer", {2026, 6, 21}, {90, 0}},
       {"north pole in midwinter", {2026, 12, 21}, {90, 0}},
       {"south pole", {2026, 6, 21}, {-90, 45}},
+      // Within a degree of a pole, around an equinox, the steps towards the event do not
+      // settle: where they stopped, the sunset came about half an hour early.
+      {"89.91° north as the sun sets for the winter", {2026, 9, 24}, {89.91, -165}},
+      {"89.91° north, another year and longitude", {2024, 9, 24}, {89.91, 0}},
       {"latitude beyond 90", {2026, 3, 20}, {90.5, 0}},
       {"longitude beyond 180", {2026, 3, 20}, {35, 180.5}},
       {"latitude not a number", {2026, 3, 20}, {std::nan(""), 0}},

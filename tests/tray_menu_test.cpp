@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/start_with_windows.h"
 #include "tests/support/fake_program.h"
 #include "tray/task_tray.h"
 #include "ui/headless_ui.h"
@@ -21,6 +22,7 @@ constexpr unsigned kLeftDown = 0x201, kLeftUp = 0x202, kLeftDouble = 0x203, kRig
 class TrayMenu : public ::testing::Test, public FakeProgram {
  protected:
   TrayMenu() : application(ui) {
+    ui.clock = &clock;
     for (int slot = 1; slot <= 4; ++slot) {
       const std::string path = "C:\\img\\slot" + std::to_string(slot) + ".bmp";
       const std::string section = "Bmp" + std::to_string(slot);
@@ -241,6 +243,26 @@ TEST_F(TrayMenu, TheStartWithWindowsItemShowsTheRunValueAndAddsReplacesOrDeletes
     EXPECT_EQ(ui.menus.back().Entries[kStartupItem].Checked, c.after.has_value());
   }
   EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+// The forms Windows starts, as the Run key holds them (REG_EXPAND_SZ comes expanded).
+TEST(RunValueStarts, ReadsTheValueAsWindowsStartsIt) {
+  const std::string exe = "C:\\Program Files\\tapesto\\tapesto.exe";
+  struct Case {
+    const char* value;
+    bool starts;
+  } cases[] = {
+      {"\"C:\\Program Files\\tapesto\\tapesto.exe\"", true},
+      {"C:\\Program Files\\tapesto\\tapesto.exe", true},  // unquoted, with blanks
+      {"C:\\Program Files\\tapesto\\tapesto.exe -EXIT", true},
+      {"  c:\\program files\\TAPESTO\\tapesto", true},  // ".exe" added
+      {"C:\\Program Files\\tapesto\\tapesto.exe.bak", false},
+      {"C:\\Program Files\\tapesto", false},
+      {"\"C:\\Program Files\\tapesto\" \\tapesto.exe", false},
+      {"C:\\Program", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunValueStarts(c.value, exe), c.starts) << c.value;
 }
 
 TEST_F(TrayMenu, ARefusedRunValueIsToldNamingTheKey) {

@@ -1,5 +1,9 @@
 #include "ui/headless_ui.h"
 
+#include <algorithm>
+#include <set>
+
+#include "ui/alarm.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -189,6 +193,29 @@ uintptr_t HeadlessUi::StartTimer(Timer& timer, unsigned intervalMs) {
 
 void HeadlessUi::StopTimer(uintptr_t id) { timers_.erase(id); }
 
+uintptr_t HeadlessUi::StartAlarm(Alarm& alarm, int64_t utc) {
+  uintptr_t id = nextTimer_++;
+  alarms_[id] = {&alarm, utc};
+  return id;
+}
+
+void HeadlessUi::StopAlarm(uintptr_t id) { alarms_.erase(id); }
+
+bool HeadlessUi::FireDueAlarms() {
+  if (!clock) return false;
+  bool fired = false;
+  for (;;) {
+    const int64_t now = clock->UtcNow();
+    auto due = std::find_if(alarms_.begin(), alarms_.end(),
+                            [now](const auto& entry) { return entry.second.Due <= now; });
+    if (due == alarms_.end()) return fired;
+    Alarm* alarm = due->second.Owner;
+    alarms_.erase(due);
+    fired = true;
+    Deliver([alarm] { alarm->Fire(); });
+  }
+}
+
 bool HeadlessUi::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
   if (refusePosts) return false;
   Posted posted;
@@ -225,27 +252,44 @@ bool HeadlessUi::DispatchOne() {
 
 void HeadlessUi::RunLoop() {
   quitTaken_ = false;
-  while (!queue_.empty())
-    if (!DispatchOne()) return;
+  ProcessMessages();
 }
 
 bool HeadlessUi::ProcessMessages() {
-  while (!queue_.empty())
-    if (!DispatchOne()) return false;
+  do {
+    while (!queue_.empty())
+      if (!DispatchOne()) return false;
+  } while (FireDueAlarms());
   return true;
 }
 
 void HeadlessUi::Elapse(uint64_t ms) {
   const uint64_t end = now_ + ms;
+  // Alarms whose moment a standing clock did not reach when these milliseconds did.
+  std::set<uintptr_t> stood;
   for (;;) {
     ProcessMessages();
-    uintptr_t next = 0;
+    uintptr_t next = 0, nextAlarm = 0;
     uint64_t due = end + 1;
     for (const auto& [id, entry] : timers_)
       if (entry.Due < due) {
         due = entry.Due;
         next = id;
       }
+    if (clock) {
+      const int64_t utc = clock->UtcNow();
+      for (const auto& [id, entry] : alarms_) {
+        const int64_t wait = entry.Due - utc;  // above 0: the due ones fired above
+        if (stood.count(id) || wait >= static_cast<int64_t>(due - now_)) continue;
+        due = now_ + static_cast<uint64_t>(wait);
+        nextAlarm = id;
+      }
+    }
+    if (nextAlarm) {
+      now_ = due;
+      if (!FireDueAlarms()) stood.insert(nextAlarm);
+      continue;
+    }
     if (!next) break;
     now_ = due;
     TimerEntry& entry = timers_[next];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "ui/ui_backend.h"
 
 namespace tapesto {
@@ -52,10 +53,15 @@ class HeadlessUi : public IUiBackend {
   bool RunOpenDialog(OpenDialogParams& params) override;
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
+  // An alarm fires when clock shows its moment: in each pass of the loop (ProcessMessages,
+  // RunLoop, Elapse), as the system fires one that a sleep or a changed clock has passed.
+  uintptr_t StartAlarm(Alarm& alarm, int64_t utc) override;
+  void StopAlarm(uintptr_t id) override;
   // Refused while refusePosts is set, as by a full queue.
   bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
   void PostQuit() override;
-  // Without a quit request it returns when the queue is empty: nothing else could come.
+  // Without a quit request it returns when the queue is empty and no alarm is due: nothing
+  // else could come.
   void RunLoop() override;
   bool ProcessMessages() override;
   // Recorded; while whileErrorBox runs (the user meanwhile) the owner takes no input.
@@ -63,7 +69,8 @@ class HeadlessUi : public IUiBackend {
                     const std::string& text) override;
 
   // Lets milliseconds pass: each timer that falls due ticks, in order of time, and
-  // posted messages are dispatched before each tick.
+  // posted messages are dispatched before each tick. A clock that follows these
+  // milliseconds brings each alarm at its moment; a clock that stands fires none.
   void Elapse(uint64_t ms);
   uint64_t Now() const { return now_; }
 
@@ -90,12 +97,15 @@ class HeadlessUi : public IUiBackend {
   const Window* Find(WindowHandle window) const;
   size_t WindowCount() const { return windows_.size(); }
   size_t ActiveTimers() const { return timers_.size(); }
+  size_t ActiveAlarms() const { return alarms_.size(); }
   bool QuitTaken() const { return quitTaken_; }
   bool QuitPending() const;
 
   std::vector<ErrorBox> errorBoxes;
   std::function<void(const ErrorBox&)> whileErrorBox;
   bool refusePosts = false;
+  // The system's clock that the alarms wait for; without one none fires.
+  IClock* clock = nullptr;
 
  private:
   struct Posted {
@@ -110,6 +120,8 @@ class HeadlessUi : public IUiBackend {
 
   // False once the quit request was taken.
   bool DispatchOne();
+  // Fires each alarm whose moment the clock has reached; true when one fired.
+  bool FireDueAlarms();
   // Delivers a message at once, as the system sends it.
   void Send(WindowHandle window, unsigned msg, uintptr_t wParam);
   void Deliver(const std::function<void()>& action);
@@ -121,6 +133,11 @@ class HeadlessUi : public IUiBackend {
   uintptr_t nextWindow_ = 0x100;
   std::map<uintptr_t, TimerEntry> timers_;
   uintptr_t nextTimer_ = 1;
+  struct AlarmEntry {
+    Alarm* Owner = nullptr;
+    int64_t Due = 0;
+  };
+  std::map<uintptr_t, AlarmEntry> alarms_;
   std::deque<Posted> queue_;
   uint64_t now_ = 0;
   bool quitTaken_ = false;

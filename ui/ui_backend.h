@@ -12,6 +12,7 @@
 
 namespace tapesto {
 
+class Alarm;
 class Application;
 class Timer;
 class WinControl;
@@ -124,6 +125,11 @@ class IUiBackend {
   // Starts a periodic timer; each tick calls timer.Tick() on the user-interface thread.
   virtual uintptr_t StartTimer(Timer& timer, unsigned intervalMs) = 0;
   virtual void StopTimer(uintptr_t id) = 0;
+  // Waits for a moment of the system's clock (milliseconds since 1970 UTC), however the
+  // clock comes to it; then calls alarm.Fire() once on the user-interface thread, from the
+  // message loop.
+  virtual uintptr_t StartAlarm(Alarm& alarm, int64_t utc) = 0;
+  virtual void StopAlarm(uintptr_t id) = 0;
 
   // False when the system refused the message (the queue was full): it never comes.
   virtual bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;

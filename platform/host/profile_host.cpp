@@ -114,16 +114,23 @@ unsigned CodePageOf(std::string_view bytes, unsigned codePage) {
   return bytes.starts_with("\xEF\xBB\xBF") ? SystemProfileFile::kUtf8CodePage : codePage;
 }
 
+// Each line of a file in a code page read in that code page, for reading and writing alike.
+IniLineText LinesIn(unsigned codePage) {
+  return [codePage](std::string_view line) { return Utf8FromCodePage(codePage, line); };
+}
+
 }  // namespace
 
 std::string SystemProfileFile::ReadString(const std::string& file, const std::string& section,
                                           const std::string& key, const std::string& fallback) {
   const auto bytes = ReadWhole(file, nullptr);
   if (!bytes) return fallback;
-  const std::string text = IsUtf16(*bytes)
-                               ? Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()))
-                               : Utf8FromCodePage(CodePageOf(*bytes, codePage_), *bytes);
-  return IniFindValue(text, section, key).value_or(fallback);
+  if (IsUtf16(*bytes)) {
+    const std::string text = Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()));
+    return IniFindValue(text, section, key).value_or(fallback);
+  }
+  return IniFindValue(*bytes, section, key, LinesIn(CodePageOf(*bytes, codePage_)))
+      .value_or(fallback);
 }
 
 bool SystemProfileFile::WriteString(const std::string& file, const std::string& section,
@@ -140,7 +147,8 @@ bool SystemProfileFile::WriteString(const std::string& file, const std::string& 
     if (ExactlyInCodePage(codePage, section, sectionBytes) &&
         ExactlyInCodePage(codePage, key, keyBytes) &&
         ExactlyInCodePage(codePage, value, valueBytes)) {
-      return ReplaceFile(target, IniSetValue(*bytes, sectionBytes, keyBytes, valueBytes), old);
+      return ReplaceFile(
+          target, IniSetValue(*bytes, sectionBytes, keyBytes, valueBytes, LinesIn(codePage)), old);
     }
   } else {
     unicode = std::string_view(*bytes).substr(kUtf16Mark.size());
@@ -159,14 +167,21 @@ bool SystemProfileFile::DeleteKey(const std::string& file, const std::string& se
   struct stat old {};
   const auto bytes = ReadWhole(target, &old);
   if (!bytes) return false;
+  // Every line of the key in the section goes: a second one would be read in its place.
+  const auto removed = [&](const std::string& text, const IniLineText& lines) {
+    std::string changed = text;
+    for (std::string next; (next = IniRemoveKey(changed, section, key, lines)) != changed;)
+      changed = std::move(next);
+    return changed;
+  };
   if (IsUtf16(*bytes)) {
     const std::string text = Utf8FromUtf16Le(std::string_view(*bytes).substr(kUtf16Mark.size()));
-    const std::string changed = IniRemoveKey(text, section, key);
+    const std::string changed = removed(text, {});
     return changed == text ||
            ReplaceFile(target, std::string(kUtf16Mark) + Utf16LeFromUtf8(changed), old);
   }
   // The names are ASCII, the same bytes in every code page.
-  const std::string changed = IniRemoveKey(*bytes, section, key);
+  const std::string changed = removed(*bytes, LinesIn(CodePageOf(*bytes, codePage_)));
   return changed == *bytes || ReplaceFile(target, changed, old);
 }
 

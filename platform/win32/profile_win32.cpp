@@ -1,3 +1,5 @@
+#include "platform/win32/profile_win32.h"
+
 #include <windows.h>
 
 #include <initializer_list>
@@ -9,22 +11,73 @@
 
 namespace tapesto {
 
+ProfileRewriteCalls& ProfileRewrite() {
+  static ProfileRewriteCalls calls;
+  return calls;
+}
+
 namespace {
 
+// Closed once: by Close, or else when it goes.
 class File {
  public:
   explicit File(HANDLE handle) : handle_(handle) {}
-  ~File() {
-    if (valid()) CloseHandle(handle_);
-  }
+  ~File() { Close(); }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Close() {
+    if (valid()) ProfileRewrite().Close(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
 
  private:
   HANDLE handle_;
 };
+
+// A virus scanner or an indexer that holds the fresh file a moment makes its replacing
+// fail (1175 to 1177): tried again for about half a second.
+constexpr int kPlacingTries = 5;
+constexpr DWORD kPlacingPause = 100;
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool HeldByAnother(DWORD error) {
+  return error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+// The new file takes the old one's name, which keeps its attributes and access rights.
+// After 1176 or 1177 the old file may be gone from its name (1177: kept under another):
+// the new one then moves there, or is copied when it cannot move; it is never deleted
+// while the settings file is missing, so they never vanish.
+bool PutInPlace(const std::wstring& path, const std::wstring& temporary) {
+  const ProfileRewriteCalls& calls = ProfileRewrite();
+  for (int attempt = 1;; ++attempt) {
+    if (calls.Replace(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                      nullptr, nullptr))
+      return true;
+    const DWORD error = GetLastError();
+    if (!Exists(path)) break;
+    if (!HeldByAnother(error) || attempt == kPlacingTries) {
+      DeleteFileW(temporary.c_str());
+      return false;
+    }
+    Sleep(kPlacingPause);
+  }
+  for (int attempt = 1; attempt <= kPlacingTries; ++attempt) {
+    if (calls.Move(temporary.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    if (attempt < kPlacingTries) Sleep(kPlacingPause);
+  }
+  if (!CopyFileW(temporary.c_str(), path.c_str(), TRUE)) return false;  // the new file stays
+  DeleteFileW(temporary.c_str());
+  return true;
+}
 
 constexpr unsigned char kUtf16Mark[] = {0xFF, 0xFE};
 
@@ -57,7 +110,7 @@ bool IsUnicode(const std::string& bytes) {
 
 bool WriteAll(HANDLE file, const void* data, DWORD size) {
   DWORD put = 0;
-  return WriteFile(file, data, size, &put, nullptr) && put == size;
+  return ProfileRewrite().Write(file, data, size, &put, nullptr) && put == size;
 }
 
 // The whole file, every line as it stands, in UTF-16 LE with the byte-order mark; a file
@@ -84,20 +137,14 @@ bool MakeUnicode(const std::wstring& path, const std::string& bytes, bool exists
     const bool written =
         WriteAll(file.get(), kUtf16Mark, sizeof kUtf16Mark) &&
         WriteAll(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t))) &&
-        FlushFileBuffers(file.get());
+        ProfileRewrite().Flush(file.get());
+    file.Close();
     if (!written) {
-      CloseHandle(file.get());
       DeleteFileW(temporary.c_str());
       return false;
     }
   }
-  if (!exists) return true;
-  // The settings file keeps its own attributes and access rights.
-  if (ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr))
-    return true;
-  DeleteFileW(temporary.c_str());
-  return false;
+  return !exists || PutInPlace(path, temporary);
 }
 
 }  // namespace
@@ -105,9 +152,11 @@ bool MakeUnicode(const std::wstring& path, const std::string& bytes, bool exists
 std::string SystemProfileFile::ReadString(const std::string& file, const std::string& section,
                                           const std::string& key, const std::string& fallback) {
   wchar_t buffer[2048];
-  const DWORD n =
-      GetPrivateProfileStringW(Utf16(section).c_str(), Utf16(key).c_str(), Utf16(fallback).c_str(),
-                               buffer, sizeof buffer / sizeof buffer[0], Utf16(file).c_str());
+  constexpr DWORD kSize = sizeof buffer / sizeof buffer[0];
+  DWORD n = GetPrivateProfileStringW(Utf16(section).c_str(), Utf16(key).c_str(),
+                                     Utf16(fallback).c_str(), buffer, kSize, Utf16(file).c_str());
+  // A value cut to fit ends before a character of two units rather than in it.
+  if (n == kSize - 1 && IS_HIGH_SURROGATE(buffer[n - 1])) --n;
   return Utf8(std::wstring_view(buffer, n));
 }
 

@@ -33,6 +33,23 @@ class Key {
   HKEY key_ = nullptr;
 };
 
+// %VAR% replaced as the shell does before it starts the value; a variable that is not set
+// stays as written.
+std::wstring Expanded(const std::wstring& text) {
+  std::wstring out(text.size() + 1, L'\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD needed =
+        ExpandEnvironmentStringsW(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (needed == 0) return text;
+    if (needed <= out.size()) {
+      out.resize(needed - 1);
+      return out;
+    }
+    out.assign(needed, L'\0');
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> Win32RunKey::Read(const std::string& name) {
@@ -59,6 +76,7 @@ std::optional<std::string> Win32RunKey::Read(const std::string& name) {
     // The text ends at its first zero, stored or not.
     const size_t end = data.find(L'\0');
     if (end != std::wstring::npos) data.resize(end);
+    if (type == REG_EXPAND_SZ) return Utf8(Expanded(data));
     return Utf8(data);
   }
   return std::nullopt;

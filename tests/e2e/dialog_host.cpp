@@ -42,6 +42,7 @@ int main() {
   SystemProcess process;
   SystemProfileFile profile;
   SystemFiles files;
+  SystemClock clock;
   Win32Desktop desktop;
   Win32Shell shell;
   // GDI+, loaded on the first picture that is not a JPEG.
@@ -60,8 +61,8 @@ int main() {
   application->CreateForm<Host>(dialog)->HandleNeeded();
   // The ダークモード boxes as the prefix's Windows offers them.
   const bool darkMode = Win32Theme().Read().AppsUseLightTheme.has_value();
-  dialog =
-      application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, darkMode});
+  dialog = application->CreateForm<TsgForm>(
+      SettingServices{settings, desktop, shell, files, clock, darkMode});
   dialog->Show();
   application->ShowMainForm = false;
   application->Run();

@@ -5,9 +5,12 @@
 #   balloon's click opens the settings dialog;
 # - Windows の起動時に実行(W) adds the Run value naming the exe, deletes it, and replaces a
 #   value that names another copy; the value is read back with the W function;
-# - a picture that is set but missing is told in a balloon at start-up and when chosen, the
-#   slot applied last is marked in the menu, and "-EXIT" tells the missing picture in its
-#   file error box and stays in the tray.
+# - a start while the Run value names the program, still without tapesto.ini, shows no
+#   greeting;
+# - a picture that is set but missing is told in a balloon at start-up and when chosen, and
+#   is applied at the next clock change once put back; the slot applied last is marked in
+#   the menu, and "-EXIT" tells the missing picture in its file error box and stays in the
+#   tray.
 # Screenshots: build/screenshots/first-day-*.png.
 source "$(dirname "$0")/lib.sh"
 make_prefix
@@ -123,6 +126,17 @@ run_value "$our_value" "key W over another copy's value"
 echo "ok: key W replaces another copy's value"
 end_here "first start"
 
+# Started again by Windows at logon, still without tapesto.ini: the Run value names this
+# program, so no greeting (the user has seen it and chose to start with Windows). The menu
+# opens only after the start-up sequence, which would have asked for the balloon.
+start_here
+find_icon "the start with the Run value"
+open_menu "the start with the Run value"
+close_menu Escape
+probe balloon "$out" 0 5000 || fail "the start with the Run value greeted: $(tail -n +2 "$work/out")"
+echo "ok: a start while the Run value names the program shows no first-start balloon"
+end_here "the start with the Run value"
+
 # The next start, with pictures: noon's is set but missing, the others are there.
 (cd "$dir" && convert -size 32x24 xc:red BMP3:morning.bmp && convert -size 32x24 xc:blue BMP3:evening.bmp &&
   convert -size 32x24 xc:black BMP3:night.bmp)
@@ -152,6 +166,14 @@ wait_balloon "key 2"
 balloon_gone "key 2"
 wait_value Wallpaper "$dir_win\\evening.bmp" "key 2 (the evening stays)"
 echo "ok: choosing the missing picture by hand tells it again, the evening stays"
+# The stick put back: the next clock change (or resume, or tick) applies noon's picture.
+(cd "$dir" && convert -size 32x24 xc:yellow "BMP3:昼の写真.bmp")
+probe post "$main_caption" 0x1E || fail "no main window to post WM_TIMECHANGE to"
+wait_value Wallpaper "$missing" "the noon picture put back, then a clock change"
+echo "ok: the noon picture put back is applied at the next clock change"
+(cd "$dir" && rm "昼の写真.bmp")
+choose 3
+wait_value Wallpaper "$dir_win\\evening.bmp" "key 3 again"
 # The evening's image is on the desktop, and tapesto starts with Windows: the menu shows
 # both (a process cannot read another's menu: the screenshot is looked at).
 open_menu "the marked menu"

@@ -7,8 +7,10 @@
 # - the running program applies the morning within the second from 04:43:00, and its tip
 #   names the morning's start as computed;
 # - the settings dialog shows the starts, the positions (noon's the longest item) and the
-#   place, before and after a prefectural seat is chosen: screenshots build/screenshots/sun-dialog-VARIANT.png and
-#   sun-dialog-VARIANT-seat.png.
+#   place, before and after a prefectural seat is chosen: screenshots
+#   build/screenshots/sun-dialog-VARIANT.png and sun-dialog-VARIANT-seat.png; and the place
+#   group's note without [Place] (Tokyo's place in Berlin's zone) and with a value it cannot
+#   read: sun-dialog-VARIANT-zone.png and sun-dialog-VARIANT-unread.png.
 # The sunrise is computed with tools/sunevent, the program's own arithmetic: this scene
 # checks the time zone, the rounding and the timer around it.
 # VARIANT: 932 (every step, a Japanese Windows), 1252 (a Western Windows) or 144dpi (932 at
@@ -254,6 +256,32 @@ xdotool key --clearmodifiers Escape
 ask window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
 grep -q '^Latitude=52.52' <(tr -d '\r' <"$prog/tapesto.ini") || fail "Esc wrote the place"
 
+# The place group's note: without [Place] the sun starts are Tokyo's in Berlin's zone, which
+# it says when the dialog opens; a value of [Place] that cannot be read is named.
+show_dialog() {
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove "$icon_x" "$icon_y" click 2
+    ask window "$out" "$dialog" 1 10000 && return 0
+  done
+  fail "no dialog after a middle press ($(result))"
+}
+sed -i '/^\[Place\]/,$d' "$prog/tapesto.ini"
+show_dialog
+expect_box 300 238 "the place's note" "※ タイムゾーンが日本と違います。場所を選んでください"
+shoot "sun-dialog-$variant-zone"
+xdotool key --clearmodifiers Escape
+ask window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
+printf '[Place]\r\nLatitude=52.52\r\nLongitude=13,405\r\n' >>"$prog/tapesto.ini"
+show_dialog
+expect_box 300 238 "the place's note" "※ 読めない値 Longitude=13,405 (東京を使用)"
+expect_box 300 254 "the latitude" 52.52
+shoot "sun-dialog-$variant-unread"
+xdotool key --clearmodifiers Escape
+ask window "$out" "$dialog" 0 20000 || fail "Esc did not close the dialog"
+echo "ok: [$variant] the place group tells Tokyo's place in another zone, and a value it cannot read"
+
 probe post "$main_caption" 16  # WM_CLOSE: as the menu's exit command
 wait_tapesto 30 || fail "tapesto.exe still runs after WM_CLOSE"
-echo "screenshots: $shots/sun-dialog-$variant.png $shots/sun-dialog-$variant-seat.png"
+echo "screenshots: $shots/sun-dialog-$variant.png $shots/sun-dialog-$variant-seat.png" \
+  "$shots/sun-dialog-$variant-zone.png $shots/sun-dialog-$variant-unread.png"

@@ -46,7 +46,7 @@ long ResidentKiB() {
 
 class LongRun : public ::testing::Test, public FakeProgram {
  protected:
-  LongRun() : application(ui) {}
+  LongRun() : application(ui) { ui.clock = &clock; }
 
   void SetSlot(int slot, const std::string& path, int startMinutes) {
     const std::string file = process.dir + "tapesto.ini", section = "Bmp" + std::to_string(slot);
@@ -101,8 +101,9 @@ TEST_F(LongRun, TenThousandTicksKeepTheHeapFlatAndShowEveryBrokenJpeg) {
       ASSERT_EQ(desktop.wallpaper, "C:\\tapesto\\tapesto.bmp") << "tick " << tick;
       ++jpegsApplied;
     }
-    // The ten-minute timer and the one for the next start, none left behind.
-    ASSERT_EQ(ui.ActiveTimers(), 2u) << "tick " << tick;
+    // The ten-minute timer and the alarm for the next start, none left behind.
+    ASSERT_EQ(ui.ActiveTimers(), 1u) << "tick " << tick;
+    ASSERT_EQ(ui.ActiveAlarms(), 1u) << "tick " << tick;
     // The fakes' own records would grow; the program keeps nothing of them.
     ui.errorBoxes.clear();
     log.clear();

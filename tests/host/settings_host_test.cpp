@@ -231,6 +231,26 @@ TEST(HostProfileFile, KeepsTheCodePageWhileValuesFitAndBecomesUtf16WhenOneDoesNo
   }
 }
 
+// A section line with text after its "]" whose Shift-JIS holds the byte of "]" (転 is 93 5D):
+// the write and the deletion find the section and the key that the read finds.
+TEST(HostProfileFile, WritesAndDeletesWhereTheReadFindsInAFileOfACodePage) {
+  char pattern[] = "/tmp/tapesto-profile-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, file = dir + "/tapesto.ini";
+  SystemProfileFile profile(932);
+  WriteFile(file, "[Bmp1] \x93\x5D\x8B\xCE\x91\x4F\r\nfile=a.jpg\r\nSun=rise\r\nsun=set\r\n");
+  ASSERT_TRUE(profile.WriteString(file, "Bmp1", "file", "b.jpg"));
+  EXPECT_EQ(profile.ReadString(file, "Bmp1", "file", "-"), "b.jpg");
+  EXPECT_EQ(ReadFile(file),
+            "[Bmp1] \x93\x5D\x8B\xCE\x91\x4F\r\nfile=b.jpg\r\nSun=rise\r\nsun=set\r\n");
+  // The key twice in the section: both go, or the second would be read.
+  ASSERT_TRUE(profile.DeleteKey(file, "Bmp1", "Sun"));
+  EXPECT_EQ(profile.ReadString(file, "Bmp1", "Sun", "-"), "-");
+  EXPECT_EQ(ReadFile(file), "[Bmp1] \x93\x5D\x8B\xCE\x91\x4F\r\nfile=b.jpg\r\n");
+  unlink(file.c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(HostProfileFile, ReadsEveryValueInUtf8WhateverTheFilesEncoding) {
   char pattern[] = "/tmp/tapesto-profile-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -45,7 +45,7 @@ struct FakeProgram {
   MainFormServices Services() {
     return {state, clock, wallpaper, process, tray, desktop, shell, files, runKey, theme};
   }
-  SettingServices DialogServices() { return {settings, desktop, shell, files}; }
+  SettingServices DialogServices() { return {settings, desktop, shell, files, clock}; }
 };
 
 }  // namespace tapesto

@@ -8,6 +8,7 @@
 
 #include "core/day_slots.h"
 #include "platform/system.h"
+#include "tests/support/repeated_hour.h"
 
 namespace tapesto {
 namespace {
@@ -70,6 +71,18 @@ TEST_F(ClockBerlin, TheWaitToAStartAcrossTheSpringSwitchIsRealTime) {
   ASSERT_TRUE(next);
   EXPECT_EQ(next->Utc - now, 10 * 60000);
   EXPECT_EQ(next->Slot, 1);
+}
+
+// Under each zone that a test runs with (TZ): the night the clocks go back.
+TEST(ClockInZone, AStartInTheRepeatedStretchComesAtItsFirstShowingOnly) {
+  const char* zone = std::getenv("TZ");
+  for (const RepeatedStretch& stretch : kRepeatedStretches) {
+    if (!zone || std::string(zone) != stretch.zone) continue;
+    SystemClock clock;
+    ExpectFirstShowingOnly(clock, stretch);
+    return;
+  }
+  GTEST_SKIP() << "no stretch for TZ " << (zone ? zone : "(unset)");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/start_with_windows.h"
 #include "platform/win32/text_win32.h"
 
 namespace tapesto {
@@ -73,10 +74,13 @@ TEST_F(RunKeyWin32, WritesATextValueWithItsZeroAndDeletesIt) {
   EXPECT_TRUE(runKey.Delete(Name()).Done);  // already gone: done all the same
 }
 
-TEST_F(RunKeyWin32, ReadsTextAsStoredAndNothingElse) {
-  RawWriteText(REG_EXPAND_SZ, L"%SystemRoot%\\tapesto.exe");
-  EXPECT_EQ(runKey.Read(Name()), "%SystemRoot%\\tapesto.exe");  // not expanded
-  RawWriteText(REG_SZ, L"C:\\tapesto.exe", false);              // stored without its zero
+TEST_F(RunKeyWin32, ReadsTextAsWindowsStartsItAndNothingElse) {
+  SetEnvironmentVariableW(L"TAPESTO_TEST_HOME", L"C:\\ツール");
+  RawWriteText(REG_EXPAND_SZ, L"\"%TAPESTO_TEST_HOME%\\tapesto.exe\" %TAPESTO_TEST_NONE%");
+  EXPECT_EQ(runKey.Read(Name()), "\"C:\\ツール\\tapesto.exe\" %TAPESTO_TEST_NONE%");
+  RawWriteText(REG_SZ, L"%TAPESTO_TEST_HOME%\\tapesto.exe");
+  EXPECT_EQ(runKey.Read(Name()), "%TAPESTO_TEST_HOME%\\tapesto.exe");  // REG_SZ: as stored
+  RawWriteText(REG_SZ, L"C:\\tapesto.exe", false);                     // stored without its zero
   EXPECT_EQ(runKey.Read(Name()), "C:\\tapesto.exe");
   RawWriteText(REG_SZ, L"");
   EXPECT_EQ(runKey.Read(Name()), "");
@@ -85,6 +89,19 @@ TEST_F(RunKeyWin32, ReadsTextAsStoredAndNothingElse) {
   EXPECT_EQ(runKey.Read(Name()), std::nullopt);
   RawDelete();
   EXPECT_EQ(runKey.Read(Name()), std::nullopt);
+}
+
+// The two forms that Windows starts and a hand or another tool may leave: the item shows
+// checked, and the program does not take them for another copy's.
+TEST_F(RunKeyWin32, AnUnquotedPathWithBlanksAndAnExpandedValueStartThisProgram) {
+  const std::string exe = "C:\\Program Files\\tapesto\\tapesto.exe";
+  RawWriteText(REG_SZ, L"C:\\Program Files\\tapesto\\tapesto.exe");
+  EXPECT_TRUE(RunValueStarts(runKey.Read(Name()).value_or(""), exe));
+  SetEnvironmentVariableW(L"TAPESTO_TEST_PROGRAMS", L"C:\\Program Files");
+  RawWriteText(REG_EXPAND_SZ, L"\"%TAPESTO_TEST_PROGRAMS%\\tapesto\\tapesto.exe\"");
+  EXPECT_TRUE(RunValueStarts(runKey.Read(Name()).value_or(""), exe));
+  RawWriteText(REG_EXPAND_SZ, L"\"%TAPESTO_TEST_PROGRAMS%\\other\\tapesto.exe\"");
+  EXPECT_FALSE(RunValueStarts(runKey.Read(Name()).value_or(""), exe));
 }
 
 TEST_F(RunKeyWin32, ALongValueIsReadWhole) {

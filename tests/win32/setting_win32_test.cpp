@@ -60,8 +60,8 @@ class RealDialog {
     settings.LoadSettings();
     application.SetTitle("tapesto");
     application.CreateForm<Form>();  // the main form, never shown
-    sg =
-        application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, darkMode});
+    sg = application.CreateForm<TsgForm>(
+        SettingServices{settings, desktop, shell, files, clock, darkMode});
   }
   ~RealDialog() {
     DeleteFileA(ini.c_str());
@@ -91,6 +91,7 @@ class RealDialog {
   FakeDesktop desktop{log};
   FakeShell shell{log};
   SystemFiles files;
+  SystemClock clock;
   TsgForm* sg = nullptr;
 };
 
@@ -167,9 +168,10 @@ const Expected kControls[] = {
     {"E8lat", "Edit", "", 291, 250, 100, 20, true},
     {"Label12", "Static", "経度 (東が正)", 405, 253, 90, 13, false},
     {"E9lon", "Edit", "", 499, 250, 228, 20, true},
+    {"Label14", "Static", "", 215, 233, 350, 13, false},
     {"Bevel2", "TapestoBevel", "", 13, 227, 726, 50, false},
     {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
-    {"Label14", "Static", "", 100, 291, 395, 13, false},
+    {"Label15", "Static", "", 100, 291, 395, 13, false},
     {"BitBtn8", "Button", "OK", 503, 285, 73, 25, true},
     {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 583, 285, 73, 25, true},
     {"BitBtn0", "Button", "ヘルプ", 663, 285, 73, 25, true},
@@ -193,7 +195,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   int found = 0;
   for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     ++found;
-  EXPECT_EQ(found, 45);
+  EXPECT_EQ(found, 46);
   for (const Expected& e : kControls) {
     SCOPED_TRACE(e.name);
     WinControl* control = d.Named(e.name);
@@ -438,6 +440,30 @@ TEST(SettingDialogWin32, KeysReachTheDialogThroughTheMessageLoop) {
                  "[Bmp4]\r\nfile=\r\nTile=0\r\nStretch=1\r\nPosition=fill\r\n"
                  "[Exec]\r\nFile=\r\nOption=\r\n"));
   EXPECT_TRUE(d.ui.boxes.empty());
+}
+
+// What an input method puts into the real boxes, and a place of the file with twenty digits
+// beside one that cannot be read, through the profile functions.
+TEST(SettingDialogWin32, TypedFormsAndATwentyDigitPlaceAreRead) {
+  RealDialog d(96);
+  std::ofstream(d.ini, std::ios::binary | std::ios::app)
+      << "[Place]\r\nLatitude=43.064200000000000000\r\nLongitude=141,3469\r\n";
+  d.sg->Show();
+  EXPECT_EQ(d.sg->E8lat->Text(), "43.0642");
+  EXPECT_EQ(TextOf(d.Window(d.sg->Label14)), "※ 読めない値 Longitude=141,3469 (東京を使用)");
+  SetWindowTextW(d.Window(d.sg->ST3yuu), Utf16("日の入りー３０").c_str());
+  SetWindowTextW(d.Window(d.sg->ST4yoru), Utf16("１６時３０分").c_str());
+  SetWindowTextW(d.Window(d.sg->E9lon), Utf16("\t１４１．３４６９").c_str());
+  d.sg->BitBtn8->Click();
+  ASSERT_TRUE(d.ui.boxes.empty()) << d.ui.boxes[0];
+  EXPECT_FALSE(IsWindowVisible(d.Window(d.sg)));
+  const std::string file = ReadText(d.ini);
+  EXPECT_NE(file.find("\r\nSun=set-30\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\nSTime=990\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("[Place]\r\nLatitude=43.064200000000000000\r\nLongitude=141.3469\r\n"),
+            std::string::npos)
+      << file;
+  EXPECT_EQ(d.settings.settings().Location, (Place{43.0642, 141.3469}));
 }
 
 TEST(SettingDialogWin32, DetailsMakesTheMissingSettingsFileBeforeItIsOpened) {

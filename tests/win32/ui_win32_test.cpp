@@ -17,6 +17,7 @@
 #include "platform/win32/text_win32.h"
 #include "tests/support/fake_program.h"
 #include "tests/win32/recording_ui.h"
+#include "ui/alarm.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -82,6 +83,57 @@ TEST_F(Win32Backend, RoutesMessagesClicksAndTicksAndShowsWhatEscapes) {
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(ui.boxes, (std::vector<std::string>{"tapesto|from a message.", "tapesto|from a click.",
                                                 "tapesto|JPEG エラー #53."}));
+}
+
+// FILETIME's milliseconds since 1970: the moment an alarm is set for.
+int64_t SystemNowMs() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER value;
+  value.LowPart = now.dwLowDateTime;
+  value.HighPart = now.dwHighDateTime;
+  return static_cast<int64_t>(value.QuadPart / 10000) - 11644473600000;
+}
+
+// The loop waits for an alarm's moment on the system's clock with nothing posted; one
+// whose moment has passed fires at the next pass; a stopped one never. Each fires once.
+TEST_F(Win32Backend, AnAlarmFiresFromTheLoopAtItsMomentOnTheClock) {
+  Panel* panel = application.CreateForm<Panel>();
+  HWND window = static_cast<HWND>(panel->Handle());
+  std::vector<std::string> fired;
+  int64_t firedAt = 0;
+  auto* stopped = new Alarm(panel);
+  stopped->SetOnAlarm([&](Component*) { fired.push_back("stopped"); });
+  auto* passed = new Alarm(panel);
+  passed->SetOnAlarm([&](Component*) {
+    fired.push_back("passed");
+    throw EInvalidOperation("from an alarm");
+  });
+  auto* alarm = new Alarm(panel);
+  alarm->SetOnAlarm([&](Component*) {
+    fired.push_back("due");
+    firedAt = SystemNowMs();
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  });
+  const int64_t due = SystemNowMs() + 300;
+  stopped->SetDue(due - 100);
+  stopped->Stop();
+  passed->SetDue(due - 3600000);
+  alarm->SetDue(due);
+  // A timer that ends a loop that no alarm would end.
+  auto* limit = new Timer(panel);
+  limit->SetInterval(20000);
+  limit->SetOnTimer([&](Component*) {
+    fired.push_back("limit");
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  });
+  application.ShowMainForm = false;
+  application.Run();
+
+  EXPECT_EQ(fired, (std::vector<std::string>{"passed", "due"}));
+  EXPECT_GE(firedAt, due);
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"tapesto|from an alarm."});
+  EXPECT_FALSE(alarm->Due());
 }
 
 TEST_F(Win32Backend, ANotificationNamingAWindowNotOursIsIgnored) {

@@ -221,11 +221,13 @@ TEST(CodePages, ANameTypedIntoAPathBoxIsSavedWhole) {
   FakeDesktop desktop{log};
   FakeShell shell{log};
   SystemFiles files;
+  SystemClock clock;
   Win32Ui ui;
   Application application(ui);
   application.SetTitle("tapesto");
   application.CreateForm<Form>();
-  auto* dialog = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files});
+  auto* dialog =
+      application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, clock});
   dialog->Show();
   auto window = [](WinControl* control) { return static_cast<HWND>(control->Handle()); };
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/win32/error_text_win32.h"
 #include "platform/win32/text_win32.h"
+#include "ui/alarm.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -134,7 +135,48 @@ std::map<uintptr_t, Timer*>& Timers() {
   return timers;
 }
 
+// Each alarm waits in a waitable timer of its own, set for an absolute moment: the system
+// fires such a timer when its clock reaches the moment, after a sleep or a change of the
+// clock that passed it as well. A WM_TIMER of the same id a second after the moment stands
+// in for the timer inside modal loops (a menu, a box, the file dialog), which wait only for
+// messages.
+struct AlarmWait {
+  Alarm* Owner = nullptr;
+  HANDLE Timer = nullptr;
+  HWND Window = nullptr;  // the WM_TIMER's
+};
+
+std::map<uintptr_t, AlarmWait>& Alarms() {
+  static std::map<uintptr_t, AlarmWait> alarms;
+  return alarms;
+}
+
+void EndWait(uintptr_t id, const AlarmWait& wait) {
+  KillTimer(wait.Window, id);
+  CloseHandle(wait.Timer);
+}
+
+// Out of the waits before its handler runs, which may set it anew.
+void FireAlarm(uintptr_t id) {
+  auto found = Alarms().find(id);
+  if (found == Alarms().end()) return;
+  Alarm* alarm = found->second.Owner;
+  EndWait(id, found->second);
+  Alarms().erase(found);
+  Route([alarm] {
+    alarm->Fire();
+    return true;
+  });
+}
+
+// FILETIME counts 100 ns from 1601-01-01 UTC.
+constexpr int64_t kFileTimeOf1970Ms = 11644473600000;
+
 LRESULT CALLBACK TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER && Alarms().count(wParam)) {
+    FireAlarm(wParam);
+    return 0;
+  }
   if (msg == WM_TIMER) {
     auto found = Timers().find(wParam);
     if (found != Timers().end()) {
@@ -611,15 +653,20 @@ bool Win32Ui::RunOpenDialog(OpenDialogParams& params) {
   return RunOpenFileDialog(params, pictureDecoder_);
 }
 
-uintptr_t Win32Ui::StartTimer(Timer& timer, unsigned intervalMs) {
+WindowHandle Win32Ui::TimerWindow() {
   if (!timerWindow_) {
     SetLastError(ERROR_SUCCESS);
     timerWindow_ = CreateWindowExW(0, kTimerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
     if (!timerWindow_) throw OutOfResources(LastErrorText());
   }
+  return timerWindow_;
+}
+
+uintptr_t Win32Ui::StartTimer(Timer& timer, unsigned intervalMs) {
+  HWND window = Hwnd(TimerWindow());
   uintptr_t id = nextTimer_++;
-  if (!SetTimer(Hwnd(timerWindow_), id, intervalMs, nullptr)) throw OutOfResources(LastErrorText());
+  if (!SetTimer(window, id, intervalMs, nullptr)) throw OutOfResources(LastErrorText());
   Timers()[id] = &timer;
   return id;
 }
@@ -629,32 +676,101 @@ void Win32Ui::StopTimer(uintptr_t id) {
   Timers().erase(id);
 }
 
+uintptr_t Win32Ui::StartAlarm(Alarm& alarm, int64_t utc) {
+  HWND window = Hwnd(TimerWindow());
+  HANDLE timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+  if (!timer) throw OutOfResources(LastErrorText());
+  LARGE_INTEGER due;  // above 0: a moment in UTC, not a wait
+  due.QuadPart = (std::max<int64_t>(utc, 0) + kFileTimeOf1970Ms) * 10000;
+  if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    const std::string error = LastErrorText();
+    CloseHandle(timer);
+    throw OutOfResources(error);
+  }
+  const uintptr_t id = nextTimer_++;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const int64_t nowMs =
+      static_cast<int64_t>((uint64_t{now.dwHighDateTime} << 32 | now.dwLowDateTime) / 10000) -
+      kFileTimeOf1970Ms;
+  const int64_t wait =
+      std::clamp<int64_t>(utc - nowMs + 1000, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+  // Refused, it leaves the alarm to the loop's wait: only a modal loop then waits longer.
+  SetTimer(window, id, static_cast<UINT>(wait), nullptr);
+  Alarms()[id] = {&alarm, timer, window};
+  return id;
+}
+
+void Win32Ui::StopAlarm(uintptr_t id) {
+  auto found = Alarms().find(id);
+  if (found == Alarms().end()) return;
+  EndWait(id, found->second);
+  Alarms().erase(found);
+}
+
 bool Win32Ui::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
   return PostMessageW(Hwnd(window), msg, wParam, lParam) != FALSE;
 }
 
 void Win32Ui::PostQuit() { PostQuitMessage(0); }
 
-void Win32Ui::RunLoop() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (RouteFormKey(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+namespace {
 
-bool Win32Ui::ProcessMessages() {
+// Dispatches the messages waiting now; false when the quit request came (taken).
+bool DispatchWaiting(int* quitCode) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      // Leave it for the loop to take.
-      PostQuitMessage(static_cast<int>(msg.wParam));
+      *quitCode = static_cast<int>(msg.wParam);
       return false;
     }
     if (RouteFormKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+// The alarms' timers, as many as one wait takes beside the queue.
+std::vector<std::pair<uintptr_t, HANDLE>> AlarmTimers() {
+  std::vector<std::pair<uintptr_t, HANDLE>> timers;
+  for (const auto& [id, wait] : Alarms())
+    if (timers.size() < MAXIMUM_WAIT_OBJECTS - 1) timers.emplace_back(id, wait.Timer);
+  return timers;
+}
+
+}  // namespace
+
+// Waits for a message or an alarm's moment, whichever comes first: nothing wakes the
+// program in between.
+void Win32Ui::RunLoop() {
+  int quitCode = 0;
+  while (DispatchWaiting(&quitCode)) {
+    const auto timers = AlarmTimers();
+    std::vector<HANDLE> handles;
+    for (const auto& [id, timer] : timers) handles.push_back(timer);
+    const DWORD count = static_cast<DWORD>(handles.size());
+    const DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
+                                                    MWMO_INPUTAVAILABLE);
+    if (woken < WAIT_OBJECT_0 + count)
+      FireAlarm(timers[woken - WAIT_OBJECT_0].first);
+    else if (woken == WAIT_FAILED)
+      WaitMessage();  // no busy loop; the WM_TIMERs still bring the alarms
+  }
+}
+
+bool Win32Ui::ProcessMessages() {
+  int quitCode = 0;
+  if (!DispatchWaiting(&quitCode)) {
+    // Leave it for the loop to take.
+    PostQuitMessage(quitCode);
+    return false;
+  }
+  for (const auto& [id, timer] : AlarmTimers()) {
+    // A handler before may have stopped this alarm, and its handle gone to another.
+    auto found = Alarms().find(id);
+    if (found == Alarms().end() || found->second.Timer != timer) continue;
+    if (WaitForSingleObject(timer, 0) == WAIT_OBJECT_0) FireAlarm(id);
   }
   return true;
 }

@@ -53,6 +53,8 @@ class Win32Ui : public IUiBackend {
   WindowHandle ApplicationWindow();
   uintptr_t StartTimer(Timer& timer, unsigned intervalMs) override;
   void StopTimer(uintptr_t id) override;
+  uintptr_t StartAlarm(Alarm& alarm, int64_t utc) override;
+  void StopAlarm(uintptr_t id) override;
   bool Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
   void PostQuit() override;
   void RunLoop() override;
@@ -65,6 +67,8 @@ class Win32Ui : public IUiBackend {
   int Scale(int value) const;
   void* GlyphList(const Glyph& glyph);
   void ShowTaskbarButton();
+  // The hidden window that carries the timers; made with the first one.
+  WindowHandle TimerWindow();
 
   int dpi_ = 96;
   int screenDpi_ = 96;  // the system's, which its metrics are for
