@@ -182,15 +182,38 @@ void TForm1::Timer1Timer(Component*) {
   ProgramState& state = services_.State;
   // Also when woken a little early by the timer: the alarm is then set for the remainder.
   ArmNextStart();
+  const int before = chosen_.Slot;
   SelectSlot();
   const Selection& current = state.CurrentSelection();
-  if (SamePath(state.LastAppliedPath(), current.ImagePath)) return;
+  if (SamePath(state.LastAppliedPath(), current.ImagePath)) {
+    // A slot that begins with the picture already shown still brings its light or dark mode.
+    if (current.Slot != before) services_.Theme.FollowSlot(current.Slot);
+    return;
+  }
   state.LastAppliedPath() = current.ImagePath;
-  Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
+  // The same slot's picture tried again (one put back) leaves the mode as the user has it.
+  Apply(current.Slot, current.ImagePath, current.Position,
+        current.Slot != before ? Occasion::SlotStart : Occasion::Again);
 }
 
 void TForm1::Apply(int slot, const std::string& path, Position position, Occasion occasion) {
-  const ApplyOutcome outcome = services_.Wallpaper.ApplyWallpaper(path, position);
+  const bool followTheme = occasion != Occasion::Again;
+  // Where another error is told, the slot's light or dark mode still comes, its own error
+  // unsaid.
+  auto followThemeQuietly = [&] {
+    if (!followTheme) return;
+    try {
+      services_.Theme.FollowSlot(slot);
+    } catch (const Exception&) {
+    }
+  };
+  ApplyOutcome outcome = ApplyOutcome::NotSet;
+  try {
+    outcome = services_.Wallpaper.ApplyWallpaper(path, position);
+  } catch (const Exception&) {
+    followThemeQuietly();
+    throw;
+  }
   const std::string image = services_.Wallpaper.InProgramDir(path);
   if (outcome == ApplyOutcome::Applied) {
     MarkSlot(slot);
@@ -198,6 +221,8 @@ void TForm1::Apply(int slot, const std::string& path, Position position, Occasio
   }
   if (outcome != ApplyOutcome::NotFound) {
     toldMissing_.erase(image);  // found again: told anew when it goes
+    // After the wallpaper: a refused value leaves the picture applied.
+    if (followTheme) services_.Theme.FollowSlot(slot);
     return;
   }
   // Only a picture that was applied counts as applied: one on a stick put back is applied
@@ -208,12 +233,15 @@ void TForm1::Apply(int slot, const std::string& path, Position position, Occasio
   // its file error box stops the end, as a broken picture's does.
   if (occasion == Occasion::Exit) {
     toldMissing_.insert(image);  // the box has told it
+    followThemeQuietly();
     throw services_.Wallpaper.MissingImage(path);
   }
   // On their own the program tells once per path; a choice by hand is always answered.
-  if (occasion != Occasion::ByHand && toldMissing_.count(image)) return;
-  toldMissing_.insert(image);
-  ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
+  if (occasion == Occasion::ByHand || !toldMissing_.count(image)) {
+    toldMissing_.insert(image);
+    ShowBalloon(MissingImageTitle(slot), MissingImageText(image), kNiifWarning);
+  }
+  if (followTheme) services_.Theme.FollowSlot(slot);
 }
 
 void TForm1::MarkSlot(int slot) {
@@ -263,8 +291,11 @@ void TForm1::SettingsSaved() {
   SelectSlot();
   const Selection& current = services_.State.CurrentSelection();
   if (current.Slot == before.Slot && SamePath(current.ImagePath, before.ImagePath) &&
-      current.Position == before.Position)
+      current.Position == before.Position) {
+    // Only its dark mode changed: the picture stays, the theme follows.
+    if (current.Dark != before.Dark) services_.Theme.FollowSlot(current.Slot);
     return;
+  }
   services_.State.LastAppliedPath() = current.ImagePath;
   Apply(current.Slot, current.ImagePath, current.Position, Occasion::SlotStart);
 }
@@ -294,7 +325,7 @@ bool TForm1::HandleMessage(Message& message) {
     remakePosted_ = false;
     if (applied_ && !services_.Wallpaper.PlacesItself(applied_->Position)) {
       const Applied again = *applied_;
-      Apply(again.Slot, again.Path, again.Position, Occasion::SlotStart);
+      Apply(again.Slot, again.Path, again.Position, Occasion::Again);
     }
     message.Result = 0;
     return true;

@@ -9,6 +9,7 @@
 
 #include "app/program_state.h"
 #include "app/setting.h"
+#include "core/theme.h"
 #include "core/wallpaper.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -35,6 +36,7 @@ struct MainFormServices {
   IShell& Shell;
   IFiles& Files;
   IRunKey& RunKey;
+  ThemeChanger& Theme;
 };
 
 // The balloon of a first start: where the program is and what to do next.
@@ -129,14 +131,18 @@ class TForm1 : public Form {
   // The chain's choice now, into CurrentSelection.
   void SelectSlot();
   // After OK: new starts are computed, and a change to the present slot (another slot, or
-  // its picture, tile or stretch) is applied at once.
+  // its picture or position) is applied at once; a change of its dark mode alone brings
+  // only the light or dark mode.
   void SettingsSaved();
   void ApplySlot(int slot);
   // How an image comes to be applied: at start-up ("-EXIT" aside), at a slot's start, or
-  // chosen by hand; and at start-up with "-EXIT", which shows no balloons.
-  enum class Occasion { StartUp, SlotStart, ByHand, Exit };
-  // Applies a slot's image and brings the mark up to date; an image that is set but cannot
-  // be found is told (Occasion decides how and how often).
+  // chosen by hand; at start-up with "-EXIT", which shows no balloons; and again within its
+  // slot (made anew for a changed display, or a picture put back), which leaves the light or
+  // dark mode as it is.
+  enum class Occasion { StartUp, SlotStart, ByHand, Exit, Again };
+  // Applies a slot's image, then its light or dark mode (a refused theme value leaves the
+  // wallpaper applied), and brings the mark up to date; an image that is set but cannot be
+  // found is told (Occasion decides how and how often).
   void Apply(int slot, const std::string& path, Position position, Occasion occasion);
   // The slot whose image was applied last (at start-up, at a slot's start or by hand) shows
   // a bullet in the menu; 0: none, as after the wallpaper was removed.

@@ -7,12 +7,14 @@
 #include "app/program.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
+#include "core/theme.h"
 #include "core/wallpaper.h"
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/mutex_win32.h"
 #include "platform/win32/run_key_win32.h"
 #include "platform/win32/startup_win32.h"
+#include "platform/win32/theme_win32.h"
 #include "platform/win32/tray_win32.h"
 #include "ui/win32/ui_win32.h"
 
@@ -36,6 +38,7 @@ int main() {
   SystemClock clock;
   Win32TrayShell tray;
   Win32RunKey runKey;
+  Win32Theme themeKey;
   // GDI+, loaded on the first picture that is not a JPEG.
   SystemPictureCodec codec;
 
@@ -43,6 +46,7 @@ int main() {
   // The screen's depth is read once, before any window is made.
   JpegConverter jpeg(files, desktop.ColorDepth());
   WallpaperChanger wallpaper(files, desktopKey, desktop, shell, jpeg, codec, settings);
+  ThemeChanger theme(themeKey, settings);
   ProgramState state(settings);
 
   Win32Ui ui;
@@ -52,9 +56,10 @@ int main() {
   });
   auto application = std::make_unique<Application>(ui);
   try {
-    CreateProgramForms(*application,
-                       {state, clock, wallpaper, process, tray, desktop, shell, files, runKey},
-                       {settings, desktop, shell, files, clock});
+    CreateProgramForms(
+        *application,
+        {state, clock, wallpaper, process, tray, desktop, shell, files, runKey, theme},
+        {settings, desktop, shell, files, clock, theme.Available()});
   } catch (const std::exception& error) {
     ui.ShowErrorBox(nullptr, "アプリケーション エラー", FatalErrorText(error));
     return 1;

@@ -23,7 +23,13 @@ constexpr int kProgramsFilter = 2;
 constexpr int kPositionLeft = 368;
 constexpr int kPositionWidth = 162;
 constexpr int kStartLeft = kPositionLeft + kPositionWidth + 8;
-constexpr int kGroupRight = kStartLeft + 95 - 12;
+constexpr int kDarkLeft = kStartLeft + 95 + 10;
+// ダークモード whole beside its box in every font the dialog may get.
+constexpr int kDarkWidth = 96;
+constexpr int kClientWidth = kDarkLeft + kDarkWidth + 13;
+constexpr int kGroupRight = kClientWidth - 13 - 12;
+// OK, ｷｬﾝｾﾙ and ヘルプ, flush right.
+constexpr int kHelpLeft = kClientWidth - 16 - 73;
 
 static_assert(static_cast<int>(Position::Fill) == 0 && static_cast<int>(Position::Fit) == 1 &&
               static_cast<int>(Position::Stretch) == 2 && static_cast<int>(Position::Tile) == 3 &&
@@ -93,7 +99,7 @@ bool DecodeJpegPreview(IFiles& files, const std::string& path, PreviewSize box,
 TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), services_(services) {
   Name = "sgForm";
   SetCaption("タペスト<設定>");
-  ClientWidth = 646;
+  ClientWidth = kClientWidth;
   ClientHeight = 321;
   MinimizeBox = false;
   MaximizeBox = false;
@@ -111,31 +117,35 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
                        &TsgForm::BitBtn1Click);
   PS1asa = MakePositionList("PS1asa", 36, 2);
   ST1asa = MakeStartBox("ST1asa", 36, 3);
+  DK1asa = MakeDarkBox("DK1asa", 36, 4);
   Label2 = MakeLabel("Label2", "昼", 15, 69, 13);
-  E2hiru = MakeEdit("E2hiru", 40, 68, 257, 4);
-  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 67, 57, 22, 5,
+  E2hiru = MakeEdit("E2hiru", 40, 68, 257, 5);
+  BitBtn2 = MakeButton("BitBtn2", "参照...", glyphs::Browse(), 303, 67, 57, 22, 6,
                        &TsgForm::BitBtn2Click);
-  PS2hiru = MakePositionList("PS2hiru", 68, 6);
-  ST2hiru = MakeStartBox("ST2hiru", 68, 7);
+  PS2hiru = MakePositionList("PS2hiru", 68, 7);
+  ST2hiru = MakeStartBox("ST2hiru", 68, 8);
+  DK2hiru = MakeDarkBox("DK2hiru", 68, 9);
   Label3 = MakeLabel("Label3", "夕", 15, 101, 13);
-  E3yuu = MakeEdit("E3yuu", 40, 100, 257, 8);
-  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 99, 57, 22, 9,
+  E3yuu = MakeEdit("E3yuu", 40, 100, 257, 10);
+  BitBtn3 = MakeButton("BitBtn3", "参照...", glyphs::Browse(), 303, 99, 57, 22, 11,
                        &TsgForm::BitBtn3Click);
-  PS3yuu = MakePositionList("PS3yuu", 100, 10);
-  ST3yuu = MakeStartBox("ST3yuu", 100, 11);
+  PS3yuu = MakePositionList("PS3yuu", 100, 12);
+  ST3yuu = MakeStartBox("ST3yuu", 100, 13);
+  DK3yuu = MakeDarkBox("DK3yuu", 100, 14);
   Label4 = MakeLabel("Label4", "夜", 15, 133, 13);
-  E4yoru = MakeEdit("E4yoru", 40, 132, 257, 12);
-  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 131, 57, 22, 13,
+  E4yoru = MakeEdit("E4yoru", 40, 132, 257, 15);
+  BitBtn4 = MakeButton("BitBtn4", "参照...", glyphs::Browse(), 303, 131, 57, 22, 16,
                        &TsgForm::BitBtn4Click);
-  PS4yoru = MakePositionList("PS4yoru", 132, 14);
-  ST4yoru = MakeStartBox("ST4yoru", 132, 15);
+  PS4yoru = MakePositionList("PS4yoru", 132, 17);
+  ST4yoru = MakeStartBox("ST4yoru", 132, 18);
+  DK4yoru = MakeDarkBox("DK4yoru", 132, 19);
 
   Label6 = MakeLabel("Label6", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95);
-  E6exe = MakeEdit("E6exe", 25, 188, 257, 16);
-  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 187, 57, 22, 17,
+  E6exe = MakeEdit("E6exe", 25, 188, 257, 20);
+  BitBtn6 = MakeButton("BitBtn6", "参照...", glyphs::Browse(), 288, 187, 57, 22, 21,
                        &TsgForm::BitBtn6Click);
   Label7 = MakeLabel("Label7", "ｵﾌﾟｼｮﾝ", 354, 171, 39);
-  E7exeopt = MakeEdit("E7exeopt", 354, 188, kGroupRight - 354, 18);
+  E7exeopt = MakeEdit("E7exeopt", 354, 188, kGroupRight - 354, 22);
   // After the group's labels: a frame made first would hide them.
   Bevel1 = new Bevel(this);
   Bevel1->Name = "Bevel1";
@@ -151,12 +161,12 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
   CBPlace->Editable = false;
   for (const NamedPlace& seat : kPrefecturalSeats) CBPlace->Items.push_back(seat.Name);
   CBPlace->SetBounds(25, 250, 160, 20);
-  CBPlace->SetTabOrder(19);
+  CBPlace->SetTabOrder(23);
   CBPlace->OnChange = [this](Component* sender) { CBPlaceChange(sender); };
   Label11 = MakeLabel("Label11", "緯度 (北が正)", 197, 253, 90);
-  E8lat = MakeEdit("E8lat", 291, 250, 100, 20);
+  E8lat = MakeEdit("E8lat", 291, 250, 100, 24);
   Label12 = MakeLabel("Label12", "経度 (東が正)", 405, 253, 90);
-  E9lon = MakeEdit("E9lon", 499, 250, kGroupRight - 499, 21);
+  E9lon = MakeEdit("E9lon", 499, 250, kGroupRight - 499, 25);
   Label14 = MakeLabel("Label14", "", 252, 233, 372);
   // After the group's labels, as Bevel1 after its: a frame made first would hide them.
   Bevel2 = new Bevel(this);
@@ -166,14 +176,21 @@ TsgForm::TsgForm(Component* owner, SettingServices services) : Form(owner), serv
 
   // The buttons in the order they stand, left to right.
   BitBtn9 =
-      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 22, &TsgForm::BitBtn9Click);
-  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), 397, 285, 73, 25, 23, &TsgForm::BitBtn8Click);
+      MakeButton("BitBtn9", "詳細", glyphs::Details(), 16, 285, 73, 25, 26, &TsgForm::BitBtn9Click);
+  BitBtn8 = MakeButton("BitBtn8", "OK", glyphs::Ok(), kHelpLeft - 160, 285, 73, 25, 27,
+                       &TsgForm::BitBtn8Click);
   BitBtn8->Default = true;
-  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), 477, 285, 73, 25, 24,
+  BitBtn7 = MakeButton("BitBtn7", "ｷｬﾝｾﾙ", glyphs::Cancel(), kHelpLeft - 80, 285, 73, 25, 28,
                        &TsgForm::BitBtn7Click);
   BitBtn7->Cancel = true;
-  BitBtn0 =
-      MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), 557, 285, 73, 25, 25, &TsgForm::BitBtn0Click);
+  BitBtn0 = MakeButton("BitBtn0", "ヘルプ", glyphs::Help(), kHelpLeft, 285, 73, 25, 29,
+                       &TsgForm::BitBtn0Click);
+
+  // Between 詳細 and OK: the boxes' greyed look alone would not say why.
+  Label15 = MakeLabel(
+      "Label15",
+      services_.DarkModeAvailable ? "" : "ダークモードは Windows 10 (1607 以降) と 11 で使えます",
+      100, 291, kHelpLeft - 160 - 8 - 100);
 
   OD1 = new OpenPictureDialog(this);
   OD1->Name = "OD1";
@@ -235,6 +252,17 @@ ComboBox* TsgForm::MakeStartBox(const char* name, int top, int tabOrder) {
   return box;
 }
 
+CheckBox* TsgForm::MakeDarkBox(const char* name, int top, int tabOrder) {
+  auto* box = new CheckBox(this);
+  box->Name = name;
+  box->SetParent(this);
+  box->SetCaption("ダークモード");
+  box->SetBounds(kDarkLeft, top, kDarkWidth, 20);
+  box->SetTabOrder(tabOrder);
+  box->Enabled = services_.DarkModeAvailable;
+  return box;
+}
+
 ComboBox* TsgForm::MakePositionList(const char* name, int top, int tabOrder) {
   auto* list = new ComboBox(this);
   list->Name = name;
@@ -250,9 +278,11 @@ void TsgForm::FormShow(Component*) {
   const Settings& settings = services_.Settings.settings();
   Edit* paths[] = {E1asa, E2hiru, E3yuu, E4yoru};
   ComboBox* positions[] = {PS1asa, PS2hiru, PS3yuu, PS4yoru};
+  CheckBox* darks[] = {DK1asa, DK2hiru, DK3yuu, DK4yoru};
   for (int i = 0; i < 4; ++i) {
     paths[i]->SetText(settings.Slots[i].ImagePath);
     positions[i]->SetItemIndex(static_cast<int>(settings.Slots[i].Position));
+    darks[i]->SetChecked(settings.Slots[i].Dark);
   }
   E6exe->SetText(settings.Companion.File);
   E7exeopt->SetText(settings.Companion.Option);
@@ -344,8 +374,11 @@ void TsgForm::BitBtn8Click(Component*) {
   EditedSettings edited;
   Edit* paths[] = {E1asa, E2hiru, E3yuu, E4yoru};
   ComboBox* positions[] = {PS1asa, PS2hiru, PS3yuu, PS4yoru};
+  CheckBox* darks[] = {DK1asa, DK2hiru, DK3yuu, DK4yoru};
   for (int i = 0; i < 4; ++i) {
     edited.Slots[i].ImagePath = paths[i]->Text();
+    // Greyed boxes leave the file as it is: a copy on a newer Windows may have written it.
+    if (services_.DarkModeAvailable) edited.Slots[i].Dark = darks[i]->Checked();
     const int item = positions[i]->ItemIndex();
     // A list shows an item from FormShow on; none chosen keeps what the slot had.
     edited.Slots[i].Position = item >= 0 && item < 6

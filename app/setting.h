@@ -1,5 +1,5 @@
-// The settings dialog sgForm: the four slots' images with their positions and starts, the
-// companion program and the place. Made hidden at start, shown modeless from the tray.
+// The settings dialog sgForm: the four slots' images with their positions, starts and dark
+// modes, the companion program and the place. Made hidden at start, shown modeless from the tray.
 #pragma once
 
 #include <string>
@@ -21,6 +21,9 @@ struct SettingServices {
   IShell& Shell;
   IFiles& Files;
   IClock& Clock;  // the zone, for the place's note
+  // Whether the Windows at hand keeps a light or dark mode (10 1607 and later): the
+  // ダークモード boxes are greyed without it, with a note saying why.
+  bool DarkModeAvailable = true;
 };
 
 // The slots' captions, 朝 昼 夕 夜.
@@ -83,6 +86,12 @@ class TsgForm : public Form {
   ComboBox* ST2hiru;
   ComboBox* ST3yuu;
   ComboBox* ST4yoru;
+  // Windows goes dark for the slot (10 1607 and later).
+  CheckBox* DK1asa;
+  CheckBox* DK2hiru;
+  CheckBox* DK3yuu;
+  CheckBox* DK4yoru;
+  Label* Label15;  // why the boxes are greyed, on a Windows without a dark mode; else empty
   // The place for the sun: a prefectural seat from the list, or degrees typed.
   Bevel* Bevel2;
   Label* Label10;
@@ -117,6 +126,7 @@ class TsgForm : public Form {
                      int width, int height, int tabOrder, void (TsgForm::*handler)(Component*));
   ComboBox* MakePositionList(const char* name, int top, int tabOrder);
   ComboBox* MakeStartBox(const char* name, int top, int tabOrder);
+  CheckBox* MakeDarkBox(const char* name, int top, int tabOrder);
   // Runs OD1 on an edit box's file with the filter given; the box changes only on confirm.
   void Browse(Edit* edit, int filterIndex);
   // What the start boxes and the place say, checked: an error names the box's slot and

@@ -121,6 +121,7 @@ void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& curre
   current.Slot = slot;
   current.ImagePath = chosen.ImagePath;
   current.Position = chosen.Position;
+  current.Dark = chosen.Dark;
 }
 
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current) {

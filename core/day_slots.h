@@ -17,6 +17,7 @@ struct Selection {
   std::string ImagePath;
   tapesto::Position Position = Position::Fill;
   int Slot = 0;  // the slot they are of, 1 to 4 (朝 昼 夕 夜); 0 before the first selection
+  bool Dark = false;
 };
 
 // The four starts of one local day in whole minutes after its midnight, slots 1 to 4. A
@@ -48,7 +49,7 @@ LocalDateTime ClockReached(IClock& clock, int64_t utc);
 // The slot that the chain chooses at a moment, by the time the clock has reached.
 int SlotAtMoment(const Settings& settings, IClock& clock, int64_t utc, DayPlan& plan);
 
-// Reads the clock once and copies the present slot's path, tile and stretch, and its
+// Reads the clock once and copies the present slot's path, position and dark mode, and its
 // number, into current.
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current, DayPlan& plan);
 void SelectCurrentSlot(const Settings& settings, IClock& clock, Selection& current);

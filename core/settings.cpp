@@ -40,6 +40,7 @@ const char kPlaceSection[] = "Place";
 const char kSunKey[] = "Sun";
 const char kStartKey[] = "STime";
 const char kPositionKey[] = "Position";
+const char kDarkKey[] = "Dark";
 // What no profile read gives for a key that is there: a control character no line holds.
 const char kAbsent[] = "\x01";
 
@@ -168,6 +169,7 @@ void SettingsStore::LoadSettings() {
                           profile_.ReadString(file, section, "Stretch", kAbsent) != kAbsent;
       slot.Position = PositionOfFlags(anyKey, slot.Tile, slot.Stretch);
     }
+    slot.Dark = integer(section, kDarkKey, 0) != 0;
     const DaySlot start = StartInFile(i);
     slot.StartMinutes = start.StartMinutes;
     slot.Sun = start.Sun;
@@ -224,6 +226,7 @@ void SettingsStore::SaveSettings(const EditedSettings& edited) {
     Write(section, "Stretch", flags.Stretch ? "1" : "0");
     Write(section, kPositionKey, PositionValue(slot.Position));
     if (slot.Start) WriteStart(i, *slot.Start);
+    if (slot.Dark && *slot.Dark != DarkInFile(i)) Write(section, kDarkKey, *slot.Dark ? "1" : "0");
   }
   Write("Exec", "File", edited.Companion.File);
   Write("Exec", "Option", OptionAsWritten(edited.Companion.Option));
@@ -245,6 +248,10 @@ void SettingsStore::WriteStart(size_t slot, const SlotStart& start) {
   if (profile_.ReadString(file, section, kSunKey, kAbsent) != kAbsent &&
       !profile_.DeleteKey(file, section, kSunKey))
     throw IniCannotWrite(file);
+}
+
+bool SettingsStore::DarkInFile(size_t slot) {
+  return IniIntegerOr(profile_.ReadString(SettingsFile(), SlotSection(slot), kDarkKey, ""), 0) != 0;
 }
 
 // A value the file does not hold, or holds unreadable, is written even when it is Tokyo's:
@@ -270,6 +277,7 @@ void SettingsStore::WriteSettingsInUse() {
     Write(section, kPositionKey, PositionValue(slot.Position));
     Write(section, kStartKey, std::to_string(slot.StartMinutes));
     if (slot.Sun) Write(section, kSunKey, SunValue(*slot.Sun));
+    if (slot.Dark) Write(section, kDarkKey, "1");
   }
   Write("Exec", "File", settings_.Companion.File);
   Write("Exec", "Option", OptionAsWritten(settings_.Companion.Option));

@@ -31,6 +31,9 @@ struct DaySlot {
   // when that event does not happen.
   int32_t StartMinutes = 0;
   std::optional<SunStart> Sun;  // "Sun", when it holds a start that can be read
+  // "Dark" other than 0: Windows goes dark for this slot and light for the others. No slot
+  // says it in a file of an older copy: the theme is then left alone.
+  bool Dark = false;
 
   // The start as a fraction of a day: the double nearest to StartMinutes / 1440, the same
   // number on every build.
@@ -65,8 +68,8 @@ struct SlotStart {
   bool operator==(const SlotStart&) const = default;
 };
 
-// What the settings dialog hands to SaveSettings. A start or a place left out is not
-// written.
+// What the settings dialog hands to SaveSettings. A start, a slot's dark mode or a place
+// left out is not written.
 struct EditedSlot {
   EditedSlot() = default;
   EditedSlot(std::string imagePath, tapesto::Position position,
@@ -76,6 +79,7 @@ struct EditedSlot {
   std::string ImagePath;
   tapesto::Position Position = Position::Fill;
   std::optional<SlotStart> Start;
+  std::optional<bool> Dark;
 };
 struct EditedSettings {
   std::array<EditedSlot, 4> Slots;
@@ -111,12 +115,14 @@ class SettingsStore {
   // Reads the settings file into Settings; never fails, never writes.
   void LoadSettings();
   // Writes the values in order, each slot's "file", "Tile", "Stretch" (the nearest of the
-  // older flags to its position), "Position" and start, then the companion and the place
-  // last; then loads. A clock start writes "STime" when it differs from what the file gives
-  // now and takes out the slot's "Sun"; a sun start writes "Sun" when it differs and leaves
-  // "STime"; the place writes "Latitude" and "Longitude" each when it differs from what the
-  // file holds, or the file holds none that can be read (a place given is the user's own). Throws
-  // EIniFileException, stopping at the write that failed.
+  // older flags to its position), "Position", start and "Dark", then the companion and the
+  // place last; then loads. "Dark" is written when it differs from what the file gives now,
+  // so that a file saved without a slot that asks for it gets no new line. A clock start
+  // writes "STime" when it differs from what the file gives now and takes out the slot's
+  // "Sun"; a sun start writes "Sun" when it differs and leaves "STime"; the place writes
+  // "Latitude" and "Longitude" each when it differs from what the file holds, or the file
+  // holds none that can be read (a place given is the user's own). Throws EIniFileException,
+  // stopping at the write that failed.
   void SaveSettings(const EditedSettings& edited);
   // Writes the Settings in use into the settings file, the start times ("STime") included,
   // so that a user who opens it finds every value to edit. Throws EIniFileException as a
@@ -137,6 +143,7 @@ class SettingsStore {
   void Write(const std::string& section, const char* key, const std::string& value);
   void WriteStart(size_t slot, const SlotStart& start);
   void WritePlace(const Place& place);
+  bool DarkInFile(size_t slot);
 
   IProfileFile& profile_;
   IProcess& process_;

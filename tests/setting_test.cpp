@@ -368,12 +368,13 @@ TEST_F(Dialog, DetailsWithoutASettingsFileWritesTheValuesInUseFirst) {
 TEST_F(Dialog, KeysWorkAsInADialog) {
   sg->Show();
   // The first control in tab order has the focus; Tab walks the slots row by row (path,
-  // 参照..., position, start), the companion, the place, the buttons left to right, and wraps.
+  // 参照..., position, start, dark mode), the companion, the place, the buttons left to right, and
+  // wraps.
   const std::vector<std::string> order = {
-      "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "E2hiru",   "BitBtn2", "PS2hiru",
-      "ST2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",   "E4yoru",  "BitBtn4",
-      "PS4yoru", "ST4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace", "E8lat",
-      "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0",  "E1asa"};
+      "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "DK1asa",  "E2hiru",  "BitBtn2",  "PS2hiru",
+      "ST2hiru", "DK2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",  "DK3yuu",   "E4yoru",
+      "BitBtn4", "PS4yoru", "ST4yoru", "DK4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace",
+      "E8lat",   "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0", "E1asa"};
   std::vector<std::string> walked = {sg->FocusedControl()->Name};
   for (size_t i = 1; i < order.size(); ++i) {
     EXPECT_TRUE(ui.PressKey(kVkTab));

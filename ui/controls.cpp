@@ -62,7 +62,7 @@ Form* WinControl::ParentForm() {
 std::vector<WinControl*> WinControl::TabList() const {
   std::vector<WinControl*> list;
   for (WinControl* child : children_)
-    if (child->TabStop) list.push_back(child);
+    if (child->TabStop && child->Enabled) list.push_back(child);
   std::stable_sort(list.begin(), list.end(), [](const WinControl* a, const WinControl* b) {
     return static_cast<unsigned>(a->tabOrder_) < static_cast<unsigned>(b->tabOrder_);
   });
@@ -72,7 +72,7 @@ std::vector<WinControl*> WinControl::TabList() const {
 std::vector<WinControl*> WinControl::CreationOrder() const {
   std::vector<WinControl*> order = TabList();
   for (WinControl* child : children_)
-    if (!child->TabStop) order.push_back(child);
+    if (!child->TabStop || !child->Enabled) order.push_back(child);
   return order;
 }
 
@@ -130,6 +130,7 @@ WindowParams WinControl::CreateParams() const {
   params.Width = width_;
   params.Height = height_;
   params.TabStop = TabStop;
+  params.Enabled = Enabled;
   if (FontHeight) {
     for (const WinControl* control = this; control; control = control->parent_)
       if (const auto* form = dynamic_cast<const Form*>(control)) {

@@ -43,8 +43,10 @@ class WinControl : public Component {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  // Reached with the Tab key, in TabOrder among its parent's controls.
+  // Reached with the Tab key, in TabOrder among its parent's controls, while enabled.
   bool TabStop = false;
+  // Takes input; false shows it greyed. Fixed when the window is made.
+  bool Enabled = true;
   int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
   // The children reached with Tab, in tab order.

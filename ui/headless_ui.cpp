@@ -133,7 +133,8 @@ void HeadlessUi::Type(WindowHandle window, const std::string& text) {
 
 void HeadlessUi::ClickCheckBox(WindowHandle window) {
   auto found = windows_.find(Key(window));
-  if (found != windows_.end()) found->second.Params.Checked = !found->second.Params.Checked;
+  if (found != windows_.end() && found->second.Params.Enabled && TakesInput(window))
+    found->second.Params.Checked = !found->second.Params.Checked;
 }
 
 void HeadlessUi::PickItem(WindowHandle window, int index) {

@@ -75,6 +75,7 @@ struct WindowParams {
   int FontHeight = 0;
   // Controls: reached with Tab; a push button shown as the default one; a check box ticked.
   bool TabStop = false;
+  bool Enabled = true;  // false: shown greyed, taking no input
   bool DefaultButton = false;
   bool Checked = false;
   Glyph ButtonGlyph;  // empty: none

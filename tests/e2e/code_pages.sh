@@ -49,7 +49,7 @@ exit_run() {
 write_ini "$dir_win\\$bitmap" 1 1
 exit_run "$bitmap"
 [ "$(value Wallpaper)" = "$dir_win\\$bitmap" ] || fail "$bitmap: Wallpaper is '$(value Wallpaper)'"
-[ "$(value TileWallpaper)" = 1 ] && [ "$(value WallpaperStyle)" = 2 ] ||
+[ "$(value TileWallpaper)" = 1 ] && [ "$(value WallpaperStyle)" = 0 ] ||
   fail "$bitmap: TileWallpaper '$(value TileWallpaper)', WallpaperStyle '$(value WallpaperStyle)'"
 echo "ok: [$code_page] $dir_win\\$bitmap applied with its tile and size flags"
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/startup_win32.h"
+#include "platform/win32/theme_win32.h"
 #include "ui/application.h"
 #include "ui/win32/ui_win32.h"
 
@@ -58,8 +59,10 @@ int main() {
   application->SetTitle("tapesto");
   TsgForm* dialog = nullptr;
   application->CreateForm<Host>(dialog)->HandleNeeded();
-  dialog =
-      application->CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, clock});
+  // The ダークモード boxes as the prefix's Windows offers them.
+  const bool darkMode = Win32Theme().Read().AppsUseLightTheme.has_value();
+  dialog = application->CreateForm<TsgForm>(
+      SettingServices{settings, desktop, shell, files, clock, darkMode});
   dialog->Show();
   application->ShowMainForm = false;
   application->Run();

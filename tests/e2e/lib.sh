@@ -120,7 +120,8 @@ make_prefix() {
 
 start_xvfb() {
   local fd_file=$work/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+  # 1024 x 768 unless the test asks for another size (E2E_SCREEN, WxH).
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 300); do [ -s "$fd_file" ] && break; sleep 0.1; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"

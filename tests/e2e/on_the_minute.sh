@@ -50,7 +50,7 @@ for _ in 1 2 3; do
 done
 [ -n "$shown" ] || fail "a middle press showed no dialog"
 probe settext "$dialog" 50 40 "$prog_win\\slot3.bmp" || fail "no morning box in the dialog"
-probe click "$dialog" 433 297 || fail "no OK button in the dialog"
+probe click "$dialog" 539 297 || fail "no OK button in the dialog"
 probe window "$out" "$dialog" 0 15000 || fail "OK left the dialog open"
 wait_value Wallpaper "$prog_win\\slot3.bmp" "OK with a new picture for the present slot"
 grep -qx "STime=$noon" <(tr -d '\r' <"$prog/tapesto.ini") || fail "OK lost noon's start in the file"

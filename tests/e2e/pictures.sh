@@ -14,7 +14,16 @@ wine_tool cmd /c exit 0 >/dev/null
 wine_tool reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine_tool reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wine_tool reg add 'HKCU\Control Panel\Colors' /v Background /d '40 60 90' /f >/dev/null
+# A desktop already up (the first process may start one) would stay the plain one: the
+# server goes, and the desktop that comes with the next one reads the keys.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 "$e2e_root/scripts/wine-desktop" start "$probe_exe" "$work/wine-desktop" || fail "no desktop"
+for _ in $(seq 100); do
+  xdotool search --name 'Wine desktop' >/dev/null 2>&1 && break
+  sleep 0.3
+done
+xdotool search --name 'Wine desktop' >/dev/null 2>&1 || fail "Wine's desktop is not a desktop window of its own"
 make_program_dir
 background='srgb(40,60,90)'
 

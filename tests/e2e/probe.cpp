@@ -47,6 +47,9 @@
 //       at which it first was, "HH:MM:SS.mmm", or what it was at the end
 //   probe clipboard TEXT   puts the text on the clipboard, as a user's copy in another program
 //       does, for a paste with the keys
+//   probe settingchange OUT TIMEOUT_MS   makes a top-level window, writes "listening" once it
+//       is there, then waits for a WM_SETTINGCHANGE sent to it and writes its text (or
+//       "none" when none came in time)
 //   probe windows OUT   writes every top-level window, and the children of the visible
 //       ones, one a line: handle, class, "text", visible/hidden, enabled/disabled, rect, pid
 #include <windows.h>
@@ -542,6 +545,33 @@ BOOL CALLBACK AddTopLevel(HWND window, LPARAM list) {
   return TRUE;
 }
 
+// What the WM_SETTINGCHANGE received carried; empty until one came.
+std::wstring settingChange;
+LRESULT CALLBACK ListenForSettingChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTINGCHANGE && settingChange.empty())
+    settingChange = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"(null)";
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int SettingChange(const char* out, DWORD timeout) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ListenForSettingChange;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"probe setting change";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 10,
+                                10, nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (!window || !WriteFile(out, "listening")) return 1;
+  const DWORD start = GetTickCount();
+  while (settingChange.empty() && GetTickCount() - start < timeout) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  DestroyWindow(window);
+  return WriteFile(out, settingChange.empty() ? std::string("none") : U(settingChange)) ? 0 : 1;
+}
+
 int Windows(const char* out) {
   std::string list;
   EnumWindows(AddTopLevel, reinterpret_cast<LPARAM>(&list));
@@ -564,7 +594,8 @@ int main() {
     return Run(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   if (command == "errorbox" && argc == 5)
     return ErrorBox(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
-  if (command == "boxshown" && argc == 4) return BoxShown(argv[2], std::strtoul(argv[3], nullptr, 10));
+  if (command == "boxshown" && argc == 4)
+    return BoxShown(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "window" && argc == 6)
     return Window(argv[2], argv[3], argv[4][0] == '1', std::strtoul(argv[5], nullptr, 10));
   if (command == "settext" && argc == 6)
@@ -610,13 +641,15 @@ int main() {
   if (command == "regvalue" && argc == 4) return RegValue(argv[2], argv[3]);
   if (command == "nomutex" && argc == 4)
     return NoMutex(argv[2], std::strtoul(argv[3], nullptr, 10));
+  if (command == "settingchange" && argc == 4)
+    return SettingChange(argv[2], std::strtoul(argv[3], nullptr, 10));
   if (command == "desktopvalue" && argc == 6)
     return DesktopValue(argv[2], argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
   std::fprintf(
       stderr,
       "usage: probe run|errorbox|window|settext|post|move|filedialog|trayicon|menu|tooltip|"
       "trayforget|traynotify|balloon|runvalue|broadcast|desktop|nomutex|desktopvalue|windows|"
-      "regvalue|clipboard "
+      "regvalue|clipboard|settingchange "
       "... (see probe.cpp)\n");
   return 2;
 }

@@ -116,10 +116,10 @@ Edit 40 68|Button 303 67|ComboBox 368 68|Edit 541 71|\
 Edit 40 100|Button 303 99|ComboBox 368 100|Edit 541 103|\
 Edit 40 132|Button 303 131|ComboBox 368 132|Edit 541 135|\
 Edit 25 188|Button 288 187|Edit 354 188|ComboBox 25 250|Edit 291 250|Edit 499 250|\
-Button 16 285|Button 397 285|Button 477 285|Button 557 285|Edit 40 36"
+Button 16 285|Button 503 285|Button 583 285|Button 663 285|Edit 40 36"
 [ "$(IFS='|'; echo "${walked[*]}")" = "$expected_walk" ] || fail "tab walk: ${walked[*]}"
 steps shift+Tab shift+Tab
-expect_focus "Button 477 285"
+expect_focus "Button 583 285"
 steps Tab Tab
 expect_focus "Edit 40 36"
 echo "ok: Tab and Shift+Tab follow the tab order"
@@ -141,7 +141,7 @@ echo "ok: Esc discards, the next show refills and opens where the dialog was hid
 # Enter on a focused button presses that button: ｷｬﾝｾﾙ, two before the first box.
 expect_focus "Edit 40 36"
 steps shift+Tab shift+Tab
-expect_focus "Button 477 285 ｷｬﾝｾﾙ"
+expect_focus "Button 583 285 ｷｬﾝｾﾙ"
 press Return
 wait_dialog 0
 unchanged_ini
@@ -152,7 +152,7 @@ echo "ok: Enter on ｷｬﾝｾﾙ cancels"
 # closes the list; Enter on the closed list presses OK: the profile functions write
 # tapesto.ini.
 act post "dialog host" 1025
-expect_focus "Button 477 285"  # the focus comes back where it was
+expect_focus "Button 583 285"  # the focus comes back where it was
 steps shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 expect_focus "Edit 354 188"
 act settext "$caption" 50 104 'C:\夕焼け\空.bmp'
@@ -259,7 +259,7 @@ echo "ok: the companion row's 参照... opens on the programs filter"
 # An option quoted for its spaces: saved with one pair more, shown again as typed.
 option='"C:\comp dir\memo file.txt"'
 probe settext "$caption" 360 192 "$option"
-probe click "$caption" 433 297  # OK
+probe click "$caption" 539 297  # OK
 wait_dialog 0
 grep -qxF "Option=\"$option\"" <(tr -d '\r' <"$prog/tapesto.ini") ||
   fail "the option as saved: $(grep -a Option "$prog/tapesto.ini")"
@@ -323,7 +323,7 @@ echo "ok: 詳細 makes the missing tapesto.ini with the start times and the plac
 # ヘルプ with no help.chm beside the program (a user who copied only tapesto.exe): the
 # error box names the file; the dialog stays.
 [ ! -e "$prog/help.chm" ] || fail "help.chm is beside the program"
-act click "$caption" 593 297  # ヘルプ
+act click "$caption" 699 297  # ヘルプ
 probe boxshown tapesto 30000 || fail "ヘルプ without help.chm: no error box"
 import -window root "$shots/settings_dialog_no_help.png"
 probe errorbox "$out" tapesto 10000 || fail "ヘルプ without help.chm: the box went"

@@ -37,6 +37,8 @@ shots=$e2e_root/build/screenshots
 mkdir -p "$shots"
 dpi=96
 [ "$variant" = 144dpi ] && dpi=144
+# The whole dialog on the screen at 144 dpi: 1.5 times its 752 pixels and a frame.
+[ "$variant" = 144dpi ] && export E2E_SCREEN=1600x900
 now() { date +%H:%M:%S; }  # the faked clock: LD_PRELOAD is set for this shell too
 # On a loaded machine Wine now and then does not start a probe at all, which then leaves no
 # answer: it is asked again. A probe that answered keeps its answer, success or not.
@@ -234,9 +236,9 @@ key_until() {
 }
 place_list="ComboBox $(at 25 250)"
 lat_box="Edit $(at 291 250)"
-key_until shift+Tab "Button $(at 557 285)"
-key_until shift+Tab "Button $(at 477 285)"
-key_until shift+Tab "Button $(at 397 285)"
+key_until shift+Tab "Button $(at 663 285)"
+key_until shift+Tab "Button $(at 583 285)"
+key_until shift+Tab "Button $(at 503 285)"
 key_until shift+Tab "Button $(at 16 285)"
 key_until shift+Tab "Edit $(at 499 250)"
 key_until shift+Tab "$lat_box"

@@ -127,9 +127,10 @@ echo "ok: [$code_page] pasted into the morning box: $pasted"
 xdotool key --clearmodifiers Return
 probe window "$out" "$dialog" 0 20000 || fail "Enter did not close the dialog"
 
-expected=("; $own" '[Bmp1]' "file=$pasted" Tile=0 Stretch=0 STime=300 '[Exec]' File= \
-  "Option=-$own" '[Memo]' "note=$own" '[Bmp2]' file= Tile=0 Stretch=0 '[Bmp3]' file= Tile=0 \
-  Stretch=0 '[Bmp4]' file= Tile=0 Stretch=0)
+# The older flags beside each position: Bmp1 was centred; the new slots fill.
+expected=("; $own" '[Bmp1]' "file=$pasted" Tile=0 Stretch=0 STime=300 Position=center '[Exec]' \
+  File= "Option=-$own" '[Memo]' "note=$own" '[Bmp2]' file= Tile=0 Stretch=1 Position=fill '[Bmp3]' \
+  file= Tile=0 Stretch=1 Position=fill '[Bmp4]' file= Tile=0 Stretch=1 Position=fill)
 printf '%s\n' "${expected[@]}" >"$work/expected.ini"
 if [ "$unicode" = 1 ]; then
   [ "$(head -c 2 "$dir/tapesto.ini" | od -An -tx1 | tr -d ' ')" = fffe ] ||
@@ -158,7 +159,7 @@ echo "ok: [$code_page] the next -EXIT applied $pasted"
 write_unicode_ini '[Bmp1]' "file=$dir_win\\$bitmap" Tile=1 Stretch=1
 exit_run "$bitmap"
 [ "$(value Wallpaper)" = "$dir_win\\$bitmap" ] || fail "$bitmap: Wallpaper is '$(value Wallpaper)'"
-[ "$(value TileWallpaper)" = 1 ] && [ "$(value WallpaperStyle)" = 2 ] ||
+[ "$(value TileWallpaper)" = 1 ] && [ "$(value WallpaperStyle)" = 0 ] ||
   fail "$bitmap: TileWallpaper '$(value TileWallpaper)', WallpaperStyle '$(value WallpaperStyle)'"
 echo "ok: [$code_page] $dir_win\\$bitmap applied with its tile and size flags"
 

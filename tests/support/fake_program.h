@@ -6,6 +6,7 @@
 #include "app/setting.h"
 #include "core/jpeg.h"
 #include "core/settings.h"
+#include "core/theme.h"
 #include "core/wallpaper.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_desktop.h"
@@ -14,6 +15,7 @@
 #include "tests/fakes/fake_process.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_run_key.h"
+#include "tests/fakes/fake_theme.h"
 #include "tests/fakes/fake_tray_shell.h"
 
 namespace tapesto {
@@ -37,9 +39,11 @@ struct FakeProgram {
   ProgramState state{settings};
   FakeTrayShell tray;
   FakeRunKey runKey;
+  FakeTheme themeKey{log};
+  ThemeChanger theme{themeKey, settings};
 
   MainFormServices Services() {
-    return {state, clock, wallpaper, process, tray, desktop, shell, files, runKey};
+    return {state, clock, wallpaper, process, tray, desktop, shell, files, runKey, theme};
   }
   SettingServices DialogServices() { return {settings, desktop, shell, files, clock}; }
 };

@@ -47,7 +47,8 @@ constexpr char kIniText[] =
 // A dialog over a settings file of its own in a folder of its own.
 class RealDialog {
  public:
-  explicit RealDialog(int dpi, const std::string& iniText = kIniText) : ui(dpi), application(ui) {
+  explicit RealDialog(int dpi, const std::string& iniText = kIniText, bool darkMode = true)
+      : ui(dpi), application(ui) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     dir = std::string(temp) + "tapesto-dialog-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -59,7 +60,8 @@ class RealDialog {
     settings.LoadSettings();
     application.SetTitle("tapesto");
     application.CreateForm<Form>();  // the main form, never shown
-    sg = application.CreateForm<TsgForm>(SettingServices{settings, desktop, shell, files, clock});
+    sg = application.CreateForm<TsgForm>(
+        SettingServices{settings, desktop, shell, files, clock, darkMode});
   }
   ~RealDialog() {
     DeleteFileA(ini.c_str());
@@ -135,39 +137,44 @@ const Expected kControls[] = {
     {"BitBtn1", "Button", "参照...", 303, 35, 57, 22, true},
     {"PS1asa", "ComboBox", "", 368, 36, 162, 20, true},
     {"ST1asa", "ComboBox", "", 538, 36, 95, 20, true},
+    {"DK1asa", "Button", "ダークモード", 643, 36, 96, 20, true},
     {"Label2", "Static", "昼", 15, 69, 13, 13, false},
     {"E2hiru", "Edit", "", 40, 68, 257, 20, true},
     {"BitBtn2", "Button", "参照...", 303, 67, 57, 22, true},
     {"PS2hiru", "ComboBox", "", 368, 68, 162, 20, true},
     {"ST2hiru", "ComboBox", "", 538, 68, 95, 20, true},
+    {"DK2hiru", "Button", "ダークモード", 643, 68, 96, 20, true},
     {"Label3", "Static", "夕", 15, 101, 13, 13, false},
     {"E3yuu", "Edit", "", 40, 100, 257, 20, true},
     {"BitBtn3", "Button", "参照...", 303, 99, 57, 22, true},
     {"PS3yuu", "ComboBox", "", 368, 100, 162, 20, true},
     {"ST3yuu", "ComboBox", "", 538, 100, 95, 20, true},
+    {"DK3yuu", "Button", "ダークモード", 643, 100, 96, 20, true},
     {"Label4", "Static", "夜", 15, 133, 13, 13, false},
     {"E4yoru", "Edit", "", 40, 132, 257, 20, true},
     {"BitBtn4", "Button", "参照...", 303, 131, 57, 22, true},
     {"PS4yoru", "ComboBox", "", 368, 132, 162, 20, true},
     {"ST4yoru", "ComboBox", "", 538, 132, 95, 20, true},
+    {"DK4yoru", "Button", "ダークモード", 643, 132, 96, 20, true},
     {"Label6", "Static", "同時起動ﾌﾟﾛｸﾞﾗﾑ", 25, 171, 95, 13, false},
     {"E6exe", "Edit", "", 25, 188, 257, 20, true},
     {"BitBtn6", "Button", "参照...", 288, 187, 57, 22, true},
     {"Label7", "Static", "ｵﾌﾟｼｮﾝ", 354, 171, 39, 13, false},
-    {"E7exeopt", "Edit", "", 354, 188, 267, 20, true},
-    {"Bevel1", "TapestoBevel", "", 13, 164, 620, 57, false},
+    {"E7exeopt", "Edit", "", 354, 188, 373, 20, true},
+    {"Bevel1", "TapestoBevel", "", 13, 164, 726, 57, false},
     {"Label10", "Static", "場所 (日の出・日の入りの計算に)", 25, 233, 170, 13, false},
     {"CBPlace", "ComboBox", "", 25, 250, 160, 20, true},
     {"Label11", "Static", "緯度 (北が正)", 197, 253, 90, 13, false},
     {"E8lat", "Edit", "", 291, 250, 100, 20, true},
     {"Label12", "Static", "経度 (東が正)", 405, 253, 90, 13, false},
-    {"E9lon", "Edit", "", 499, 250, 122, 20, true},
+    {"E9lon", "Edit", "", 499, 250, 228, 20, true},
     {"Label14", "Static", "", 252, 233, 372, 13, false},
-    {"Bevel2", "TapestoBevel", "", 13, 227, 620, 50, false},
+    {"Bevel2", "TapestoBevel", "", 13, 227, 726, 50, false},
     {"BitBtn9", "Button", "詳細", 16, 285, 73, 25, true},
-    {"BitBtn8", "Button", "OK", 397, 285, 73, 25, true},
-    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 477, 285, 73, 25, true},
-    {"BitBtn0", "Button", "ヘルプ", 557, 285, 73, 25, true},
+    {"Label15", "Static", "", 100, 291, 395, 13, false},
+    {"BitBtn8", "Button", "OK", 503, 285, 73, 25, true},
+    {"BitBtn7", "Button", "ｷｬﾝｾﾙ", 583, 285, 73, 25, true},
+    {"BitBtn0", "Button", "ヘルプ", 663, 285, 73, 25, true},
 };
 
 TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
@@ -177,7 +184,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   EXPECT_EQ(TextOf(form), "タペスト<設定>");
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 646);
+  EXPECT_EQ(client.right, 752);
   EXPECT_EQ(client.bottom, 321);
   const LONG style = GetWindowLongA(form, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
@@ -188,7 +195,7 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   int found = 0;
   for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     ++found;
-  EXPECT_EQ(found, 41);
+  EXPECT_EQ(found, 46);
   for (const Expected& e : kControls) {
     SCOPED_TRACE(e.name);
     WinControl* control = d.Named(e.name);
@@ -226,6 +233,8 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
     if (std::string(e.className) == "ComboBox") {
       // The starts take typed text; the positions and the place only their items.
       EXPECT_EQ(controlStyle & 3, kind.rfind("ST", 0) == 0 ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+    } else if (kind.rfind("DK", 0) == 0) {
+      EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
     } else if (kind.rfind("BitBtn", 0) == 0) {
       EXPECT_EQ(controlStyle & BS_TYPEMASK, kind == "BitBtn8" ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     } else if (kind[0] == 'E') {
@@ -237,16 +246,17 @@ TEST(SettingDialogWin32, MakesTheWindowAndEveryControlAsDesigned) {
   // start), the companion, the place, the buttons left to right; and around.
   std::vector<std::string> walked;
   HWND item = d.Window(d.sg->E1asa);
-  for (int i = 0; i < 27; ++i) {
+  for (int i = 0; i < 31; ++i) {
     walked.push_back(ControlOfWindow(item)->Name);
     item = GetNextDlgTabItem(form, item, FALSE);
   }
-  EXPECT_EQ(walked,
-            (std::vector<std::string>{
-                "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "E2hiru",   "BitBtn2", "PS2hiru",
-                "ST2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",   "E4yoru",  "BitBtn4",
-                "PS4yoru", "ST4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace", "E8lat",
-                "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0",  "E1asa"}));
+  EXPECT_EQ(
+      walked,
+      (std::vector<std::string>{
+          "E1asa",   "BitBtn1", "PS1asa",  "ST1asa",  "DK1asa",  "E2hiru",  "BitBtn2",  "PS2hiru",
+          "ST2hiru", "DK2hiru", "E3yuu",   "BitBtn3", "PS3yuu",  "ST3yuu",  "DK3yuu",   "E4yoru",
+          "BitBtn4", "PS4yoru", "ST4yoru", "DK4yoru", "E6exe",   "BitBtn6", "E7exeopt", "CBPlace",
+          "E8lat",   "E9lon",   "BitBtn9", "BitBtn8", "BitBtn7", "BitBtn0", "E1asa"}));
 }
 
 TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
@@ -254,7 +264,7 @@ TEST(SettingDialogWin32, ScalesPlacesSizesAndFontsWithTheScreensDpi) {
   HWND form = d.Window(d.sg);
   RECT client;
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 969);
+  EXPECT_EQ(client.right, 1128);
   EXPECT_EQ(client.bottom, 482);  // 481.5 rounded
   const RECT edit = ClientRectOf(d.Window(d.sg->E1asa));
   EXPECT_EQ(edit.left, 60);
@@ -281,57 +291,64 @@ int TextWidth(HWND window, const std::string& text) {
 // too): every control inside the window, none over another, each label's text and each
 // list's longest item whole.
 TEST(SettingDialogLayout, NothingOverlapsAndNoTextIsCutOff) {
-  for (int dpi : {96, 144}) {
-    SCOPED_TRACE(std::to_string(dpi) + " dpi");
-    // Every code page holds the file's text.
-    RealDialog d(dpi, "[Bmp1]\r\nfile=C:\\Pictures\\dawn.jpg\r\nPosition=fit\r\n");
-    d.sg->Show();
-    HWND form = d.Window(d.sg);
-    RECT client;
-    GetClientRect(form, &client);
-    struct Placed {
-      std::string name;
-      RECT rect;
-    };
-    std::vector<Placed> placed;
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      const std::string name = ControlOfWindow(child)->Name;
-      const RECT rect = ClientRectOf(child);
-      EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
-                  rect.bottom <= client.bottom)
-          << name;
-      // A frame lies around its group.
-      if (ClassOf(child) != "TapestoBevel") placed.push_back({name, rect});
-      if (ClassOf(child) == "Static") {
-        EXPECT_LE(TextWidth(child, TextOf(child)), rect.right - rect.left) << name;
-      } else if (ClassOf(child) == "ComboBox") {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        ASSERT_TRUE(GetComboBoxInfo(child, &info)) << name;
-        // The field shows the chosen item; the list drops at least as wide.
-        const int field = info.rcItem.right - info.rcItem.left;
-        const int dropped = static_cast<int>(SendMessageW(child, CB_GETDROPPEDWIDTH, 0, 0));
-        const auto count = SendMessageW(child, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-          wchar_t item[128] = L"";
-          SendMessageW(child, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
-          const int width = TextWidth(child, Utf8(item));
-          // The start boxes' field is typed in and scrolls; their items are short words.
-          if (name.rfind("ST", 0) != 0) {
-            EXPECT_LE(width + 2, field) << name << " " << Utf8(item);
+  for (int dpi : {96, 144})
+    for (bool darkMode : {true, false}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi" + (darkMode ? "" : ", the dark mode boxes greyed"));
+      // Every code page holds the file's text.
+      RealDialog d(dpi, "[Bmp1]\r\nfile=C:\\Pictures\\dawn.jpg\r\nPosition=fit\r\n", darkMode);
+      d.sg->Show();
+      HWND form = d.Window(d.sg);
+      RECT client;
+      GetClientRect(form, &client);
+      struct Placed {
+        std::string name;
+        RECT rect;
+      };
+      std::vector<Placed> placed;
+      for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::string name = ControlOfWindow(child)->Name;
+        const RECT rect = ClientRectOf(child);
+        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right &&
+                    rect.bottom <= client.bottom)
+            << name;
+        // A frame lies around its group.
+        if (ClassOf(child) != "TapestoBevel") placed.push_back({name, rect});
+        if (ClassOf(child) == "Static") {
+          EXPECT_LE(TextWidth(child, TextOf(child)), rect.right - rect.left) << name;
+        } else if (name.rfind("DK", 0) == 0) {
+          // The box and the gap before the text, as the check box draws them for the scale.
+          const int box = MulDiv(13 + 4, dpi, 96);
+          EXPECT_LE(box + TextWidth(child, TextOf(child)), rect.right - rect.left) << name;
+          EXPECT_EQ(IsWindowEnabled(child) != FALSE, darkMode) << name;
+        } else if (ClassOf(child) == "ComboBox") {
+          COMBOBOXINFO info{};
+          info.cbSize = sizeof info;
+          ASSERT_TRUE(GetComboBoxInfo(child, &info)) << name;
+          // The field shows the chosen item; the list drops at least as wide.
+          const int field = info.rcItem.right - info.rcItem.left;
+          const int dropped = static_cast<int>(SendMessageW(child, CB_GETDROPPEDWIDTH, 0, 0));
+          const auto count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+          for (LRESULT i = 0; i < count; ++i) {
+            wchar_t item[128] = L"";
+            SendMessageW(child, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(item));
+            const int width = TextWidth(child, Utf8(item));
+            // The start boxes' field is typed in and scrolls; their items are short words.
+            if (name.rfind("ST", 0) != 0) {
+              EXPECT_LE(width + 2, field) << name << " " << Utf8(item);
+            }
+            EXPECT_LE(width + 2, dropped) << name << " " << Utf8(item);
           }
-          EXPECT_LE(width + 2, dropped) << name << " " << Utf8(item);
         }
       }
+      for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+          RECT both;
+          EXPECT_FALSE(IntersectRect(&both, &placed[i].rect, &placed[j].rect))
+              << placed[i].name << " and " << placed[j].name << " meet at (" << both.left
+              << "," << both.top << ")-(" << both.right << "," << both.bottom << ")";
+        }
     }
-    for (size_t i = 0; i < placed.size(); ++i)
-      for (size_t j = i + 1; j < placed.size(); ++j) {
-        RECT both;
-        EXPECT_FALSE(IntersectRect(&both, &placed[i].rect, &placed[j].rect))
-            << placed[i].name << " and " << placed[j].name << " meet at (" << both.left << ","
-            << both.top << ")-(" << both.right << "," << both.bottom << ")";
-      }
-  }
 }
 
 // Each glyph is drawn for the dialog's scale: 16 pixels high at 96 dpi, 24 at 144, 32 at 192;

@@ -257,9 +257,9 @@ class TrayNotReady : public ::testing::Test {
   ~TrayNotReady() override { delete form; }
 
   void Make() {
-    form = application.CreateForm<TForm1>(
-        MainFormServices{program.state, program.clock, program.wallpaper, program.process, shell,
-                         program.desktop, program.shell, program.files, program.runKey});
+    form = application.CreateForm<TForm1>(MainFormServices{
+        program.state, program.clock, program.wallpaper, program.process, shell, program.desktop,
+        program.shell, program.files, program.runKey, program.theme});
   }
   // Runs the loop until the icon is in the tray, or a deadline passes.
   bool RunUntilAdded(unsigned timeoutMs) {

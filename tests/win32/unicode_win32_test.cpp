@@ -388,9 +388,9 @@ TEST(CodePages, TheStartWithWindowsItemAddsReplacesAndDeletesTheRunValueForAnyFo
   Application application(ui);
   application.SetTitle("tapesto");
   MainFormServices services = program.Services();
-  TForm1* form = application.CreateForm<TForm1>(
-      MainFormServices{services.State, services.Clock, services.Wallpaper, services.Process,
-                       services.Tray, services.Desktop, services.Shell, services.Files, runKey});
+  TForm1* form = application.CreateForm<TForm1>(MainFormServices{
+      services.State, services.Clock, services.Wallpaper, services.Process, services.Tray,
+      services.Desktop, services.Shell, services.Files, runKey, services.Theme});
   constexpr size_t kStartup = 9;
 
   // Added: nothing there before, and nothing written until it was chosen.

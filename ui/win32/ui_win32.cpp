@@ -456,7 +456,8 @@ WindowHandle Win32Ui::MakeWindow(const WindowParams& params, WindowHandle parent
   // A child control of one of the system's classes, scaled to the screen.
   auto child = [&](DWORD exStyle, const wchar_t* className, DWORD style) {
     style |= WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    if (params.TabStop) style |= WS_TABSTOP;
+    if (params.TabStop && params.Enabled) style |= WS_TABSTOP;
+    if (!params.Enabled) style |= WS_DISABLED;
     hwnd = CreateWindowExW(exStyle, className, caption.c_str(), style, Scale(params.Left),
                            Scale(params.Top), Scale(params.Width), Scale(params.Height),
                            Hwnd(parent), nullptr, instance, nullptr);
