@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/error_text_win32.h"
+#include "platform/win32/registry_key_win32.h"
 #include "platform/win32/text_win32.h"
 
 namespace tapesto {
@@ -17,21 +18,6 @@ RegistryChange Outcome(LONG result) {
   if (result == ERROR_SUCCESS) return {true, ""};
   return {false, SystemErrorText(static_cast<unsigned long>(result))};
 }
-
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* Out() { return &key_; }
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // %VAR% replaced as the shell does before it starts the value; a variable that is not set
 // stays as written.
@@ -53,7 +39,7 @@ std::wstring Expanded(const std::wstring& text) {
 }  // namespace
 
 std::optional<std::string> Win32RunKey::Read(const std::string& name) {
-  Key key;
+  RegistryKey key;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS)
     return std::nullopt;
   const std::wstring valueName = Utf16(name);
@@ -83,7 +69,7 @@ std::optional<std::string> Win32RunKey::Read(const std::string& name) {
 }
 
 RegistryChange Win32RunKey::Write(const std::string& name, const std::string& value) {
-  Key key;
+  RegistryKey key;
   LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 KEY_SET_VALUE, nullptr, key.Out(), nullptr);
   if (result != ERROR_SUCCESS) return Outcome(result);
@@ -96,7 +82,7 @@ RegistryChange Win32RunKey::Write(const std::string& name, const std::string& va
 }
 
 RegistryChange Win32RunKey::Delete(const std::string& name) {
-  Key key;
+  RegistryKey key;
   LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, key.Out());
   if (result == ERROR_FILE_NOT_FOUND) return {true, ""};
   if (result != ERROR_SUCCESS) return Outcome(result);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/error_text_win32.h"
+#include "platform/win32/registry_key_win32.h"
 #include "platform/win32/text_win32.h"
 
 namespace tapesto {
@@ -11,21 +12,6 @@ namespace {
 
 constexpr wchar_t kPersonalizeKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
-
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* Out() { return &key_; }
-  HKEY Get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 std::optional<uint32_t> DwordValue(HKEY key, const wchar_t* name) {
   DWORD type = 0, data = 0, size = sizeof data;
@@ -39,7 +25,7 @@ std::optional<uint32_t> DwordValue(HKEY key, const wchar_t* name) {
 }  // namespace
 
 ThemeValues Win32Theme::Read() {
-  Key key;
+  RegistryKey key;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalizeKey, 0, KEY_QUERY_VALUE, key.Out()) !=
       ERROR_SUCCESS)
     return {};
@@ -48,7 +34,7 @@ ThemeValues Win32Theme::Read() {
 }
 
 RegistryChange Win32Theme::Write(const std::string& name, uint32_t value) {
-  Key key;
+  RegistryKey key;
   LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalizeKey, 0, KEY_SET_VALUE, key.Out());
   if (result == ERROR_SUCCESS) {
     const DWORD data = value;
